@@ -5,7 +5,6 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(LISTIO_PROGRAMS letterband rootiter squareband sumversus najveci)
 install(TARGETS ${LISTIO_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
