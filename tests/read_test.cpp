@@ -2,16 +2,19 @@
 // parenthesised values, conversions and their errors, line handling.
 #include <charconv>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fake_streams.h"
 #include "gtest/gtest.h"
 #include "listio.h"
+#include "report_code.h"
 
 namespace {
 
 using lio::testing::FakeRun;
 using lio::testing::FakeSetup;
+using lio::testing::report_code;
 using lio::testing::run_fake;
 
 // Variables start at a value no row produces, so "unchanged" is visible.
@@ -62,12 +65,7 @@ std::string read_items(Items items, const std::vector<std::string>& lines,
     }
     lio_read_end();
   });
-  if (run.exited) {
-    // The report's number, as the user sees it.
-    size_t at = run.err.find("error F");
-    return at == std::string::npos ? "no report"
-                                   : "E" + run.err.substr(at + 7, 4);
-  }
+  if (run.exited) return "E" + report_code(run.err).substr(1);
   switch (items) {
     case Items::kInt:
       return std::to_string(i);
@@ -144,6 +142,8 @@ TEST(ReadStatement, Integers) {
       {I, {"2*3*4\n"}, "E6503"},
       {I, {"a*b\n"}, "E6101"},
       {I, {"99999999999*1\n"}, "E6100"},
+      // Form bytes after the first are part of the text, and invalid in it.
+      {I, {"5(\n"}, "E6101"},
   });
 }
 
@@ -179,6 +179,7 @@ TEST(ReadStatement, Reals) {
       {R, {"1e-50\n"}, "0"},
       {R, {"(1,2)\n"}, "E6504"},
       {R, {"'1'\n"}, "E6504"},
+      {R, {"1.5'\n"}, "E6103"},
       {R, {"2 0.001\n"}, "2"},
       {R, {"1,5\n"}, "1"},
       {R, {"0,001\n"}, "0"},
@@ -188,16 +189,29 @@ TEST(ReadStatement, Reals) {
 TEST(ReadStatement, ThreeReals) {
   const Items T = Items::kThreeReals;
   check_rows({
-      {T, {"1 2 3\n"}, "1 2 3"},         {T, {"1,2,3\n"}, "1 2 3"},
-      {T, {"1\t2\t3\n"}, "1 2 3"},       {T, {"1\n", "2\n", "3\n"}, "1 2 3"},
-      {T, {"1 2\n", "3\n"}, "1 2 3"},    {T, {"1\n", "\n", "2 3\n"}, "1 2 3"},
-      {T, {"1,\n", "2,3\n"}, "1 2 3"},   {T, {"1,,3\n"}, "1 777 3"},
-      {T, {"1 , , 3\n"}, "1 777 3"},     {T, {",2\n", "3\n"}, "777 2 3"},
-      {T, {"1/\n"}, "1 777 777"},        {T, {"1 / 2 3\n"}, "1 777 777"},
-      {T, {"1,/\n"}, "1 777 777"},       {T, {" /\n"}, "777 777 777"},
-      {T, {"1 2 3 4\n"}, "1 2 3"},       {T, {"3*7\n"}, "7 7 7"},
-      {T, {"2*1 5\n"}, "1 1 5"},         {T, {"1,2*,3\n"}, "1 777 777"},
-      {T, {"2*\n", "5\n"}, "777 777 5"}, {T, {"1 2*\n", "5 6\n"}, "1 777 777"},
+      {T, {"1 2 3\n"}, "1 2 3"},
+      {T, {"1,2,3\n"}, "1 2 3"},
+      {T, {"1\t2\t3\n"}, "1 2 3"},
+      {T, {"1\n", "2\n", "3\n"}, "1 2 3"},
+      {T, {"1 2\n", "3\n"}, "1 2 3"},
+      {T, {"1\n", "\n", "2 3\n"}, "1 2 3"},
+      {T, {"1,\n", "2,3\n"}, "1 2 3"},
+      {T, {"1,,3\n"}, "1 777 3"},
+      {T, {"1 , , 3\n"}, "1 777 3"},
+      {T, {",2\n", "3\n"}, "777 2 3"},
+      {T, {"1/\n"}, "1 777 777"},
+      {T, {"1 / 2 3\n"}, "1 777 777"},
+      {T, {"1,/\n"}, "1 777 777"},
+      {T, {" /\n"}, "777 777 777"},
+      {T, {"1 2 3 4\n"}, "1 2 3"},
+      {T, {"3*7\n"}, "7 7 7"},
+      {T, {"2*1 5\n"}, "1 1 5"},
+      {T, {"1,2*,3\n"}, "1 777 777"},
+      {T, {"2*\n", "5\n"}, "777 777 5"},
+      {T, {"1 2*\n", "5 6\n"}, "1 777 777"},
+      // Blanks and a comma make one separator only while no repeat count
+      // waits: here the comma ends the repeated value as a null value.
+      {T, {"1 2*,3\n"}, "1 777 777"},
   });
 }
 
@@ -215,6 +229,26 @@ TEST(ReadStatement, Characters) {
       {C, {",\n"}, "#"},          {C, {"/\n"}, "#"},
       {C, {"'\n", "xa'\n"}, "a"}, {C, {std::string(130, 'm') + "\n"}, "m"},
   });
+}
+
+TEST(ReadStatement, FormBytesInsideAPlainValueAreText) {
+  // "(", ")" and quotes only open a form as the first byte of a value.
+  const std::pair<const char*, std::string> rows[] = {
+      {"a(b)\n", "a(b)"}, {")x\n", ")x  "},    {"q)\n", "q)  "},
+      {"it's\n", "it's"}, {"x\"y\n", "x\"y "}, {"(it's)\n", "it's"},
+  };
+  for (const auto& [typed, stored] : rows) {
+    char variable[4] = {'#', '#', '#', '#'};
+    FakeSetup setup;
+    setup.input = {typed};
+    FakeRun run = run_fake(setup, [&] {
+      lio_read_begin();
+      lio_read_char(variable, 4);
+      lio_read_end();
+    });
+    EXPECT_EQ(report_code(run.err), "") << typed;
+    EXPECT_EQ(std::string(variable, 4), stored) << typed;
+  }
 }
 
 TEST(ReadStatement, EndOfInput) {
@@ -255,6 +289,28 @@ TEST(ReadStatement, FailedReadIsReported) {
             "- file not open for reading or file locked\r\n");
 }
 
+TEST(ReadStatement, FailedConsoleReadIsReported) {
+  FakeSetup setup;
+  setup.input_is_console = true;
+  setup.output_is_console = true;
+  setup.input = {"5\n"};
+  setup.read_fails = true;
+  int32_t a = 0, b = 0;
+  FakeRun run = run_fake(setup, [&] {
+    lio_read_begin();
+    lio_read_int4(&a);
+    lio_read_end();
+    lio_read_begin();
+    lio_read_int4(&b);
+    lio_read_end();
+  });
+  EXPECT_EQ(a, 5);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err,
+            "\r\nrun-time error F6500: READ(CON)\r\n"
+            "- file not open for reading or file locked\r\n");
+}
+
 // Several statements over one input, each rendering what it read.
 std::string read_statements(const FakeSetup& setup, int statements) {
   std::string seen;
@@ -267,7 +323,7 @@ std::string read_statements(const FakeSetup& setup, int statements) {
       seen += std::string(c, 2) + "|";
     }
   });
-  if (run.exited) seen += "E" + run.err.substr(run.err.find("error F") + 7, 4);
+  if (run.exited) seen += "E" + report_code(run.err).substr(1);
   return seen;
 }
 

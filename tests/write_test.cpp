@@ -1,5 +1,8 @@
 // Laying output statements out into records, and where line ends go.
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <utility>
 
 #include "fake_streams.h"
 #include "gtest/gtest.h"
@@ -129,6 +132,24 @@ TEST(WriteLayout, RootiterResultRecordTakesTwoLines) {
             }),
             "koren zadatog broja       2.000000 sa tacnoscu e "
             "   1.000000E-03 iznosi \r\n       1.414214\r\n");
+}
+
+TEST(WriteLayout, SpecialRealsAreRightJustifiedInTheirField) {
+  const std::pair<uint32_t, const char*> rows[] = {
+      {0x7f800000u, "  1#INF........"},  // +infinity
+      {0xff800000u, "  1#INF........"},  // -infinity: no sign
+      {0xffc00000u, "  1#IND........"},  // the indefinite not-a-number
+      {0x7fc00000u, "  1#QNAN......."},  // any other quiet one
+      {0xffc00001u, "  1#QNAN......."},
+  };
+  for (const auto& [bits, record] : rows) {
+    auto run = run_fake({}, [bits = bits] {
+      lio_write_begin();
+      lio_write_real4(std::bit_cast<float>(bits));
+      lio_write_end();
+    });
+    EXPECT_EQ(run.out, std::string(record) + "\r\n") << std::hex << bits;
+  }
 }
 
 TEST(WriteLineEnds, FirstRecordHasNoLineEndBeforeIt) {
