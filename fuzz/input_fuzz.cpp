@@ -178,53 +178,31 @@ Outcome run_once(const Plan& plan) {
   return outcome;
 }
 
+// The text of the input report `number`, null for a number no input
+// statement reports.
 const char* message_of(int number) {
-  switch (number) {
-    case 6100:
-      return "INTEGER overflow on input";
-    case 6101:
-      return "invalid INTEGER";
-    case 6102:
-      return "REAL indefinite ( uninitialized or previous error )";
-    case 6103:
-      return "invalid REAL";
-    case 6104:
-      return "REAL math overflow";
-    case 6302:
-      return "multiple radix specifiers";
-    case 6303:
-      return "illegal radix specifier";
-    case 6407:
-      return "terminal buffer overflow";
-    case 6500:
-      return "file not open for reading or file locked";
-    case 6501:
-      return "end of file encountered";
-    case 6502:
-      return "positive integer expected in repeat field";
-    case 6503:
-      return "multiple repeat field";
-    case 6504:
-      return "invalid number in input";
-    default:
-      return nullptr;
-  }
+#define LIO_INPUT_REPORT_TEXT(name, report_number, kind, text) \
+  if (kind == LIO_KIND_READ && report_number == number) return text;
+  LIO_REPORTS(LIO_INPUT_REPORT_TEXT)
+#undef LIO_INPUT_REPORT_TEXT
+  return nullptr;
 }
 
 // Whether the step in progress can raise `number` at all.
 bool can_raise(Step step, int number, const Plan& plan) {
   switch (number) {
-    case 6407:  // only a console line overflows the buffer
+    // Only a console line overflows the buffer.
+    case LIO_F6407_TERMINAL_BUFFER_OVERFLOW:
       return plan.setup.input_is_console && step != Step::kWrite;
-    case 6500:
+    case LIO_F6500_READ_FAILED:
       return plan.setup.read_fails && step != Step::kWrite;
-    case 6501:
+    case LIO_F6501_END_OF_FILE:
       return step != Step::kWrite;
-    case 6102:
-    case 6103:
-    case 6104:
+    case LIO_F6102_REAL_INDEFINITE:
+    case LIO_F6103_INVALID_REAL:
+    case LIO_F6104_REAL_OVERFLOW:
       return step == Step::kReal;
-    case 6504:
+    case LIO_F6504_INVALID_NUMBER:
       return step == Step::kInt || step == Step::kReal;
     default:  // integer syntax, also of repeat counts
       return step == Step::kInt || step == Step::kReal || step == Step::kChar;

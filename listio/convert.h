@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "listio.h"
+
 namespace lio {
 
 // Field widths of the numeric items.
@@ -28,14 +30,14 @@ int edit_int(int32_t value, char* out);
 // not-a-number is shown as the quiet one it becomes when widened.
 int edit_real(float value, char* out);
 
-// Error numbers the scanners can return; 0 is success.
-inline constexpr int kErrIntOverflow = 6100;
-inline constexpr int kErrInvalidInt = 6101;
-inline constexpr int kErrRealIndefinite = 6102;
-inline constexpr int kErrInvalidReal = 6103;
-inline constexpr int kErrRealOverflow = 6104;
-inline constexpr int kErrMultipleRadix = 6302;
-inline constexpr int kErrIllegalRadix = 6303;
+// Reports the scanners can return, as lio_report_id values; 0 is success.
+inline constexpr int kErrIntOverflow = LIO_F6100_INTEGER_OVERFLOW;
+inline constexpr int kErrInvalidInt = LIO_F6101_INVALID_INTEGER;
+inline constexpr int kErrRealIndefinite = LIO_F6102_REAL_INDEFINITE;
+inline constexpr int kErrInvalidReal = LIO_F6103_INVALID_REAL;
+inline constexpr int kErrRealOverflow = LIO_F6104_REAL_OVERFLOW;
+inline constexpr int kErrMultipleRadix = LIO_F6302_MULTIPLE_RADIX;
+inline constexpr int kErrIllegalRadix = LIO_F6303_ILLEGAL_RADIX;
 
 struct IntResult {
   int32_t value;

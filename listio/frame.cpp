@@ -31,34 +31,38 @@ void console_reset(bool input_is_console, bool output_is_console) {
 
 namespace {
 
-struct Message {
+// The catalogue's rows, looked up only when a report is given.
+struct Report {
+  lio_report_id id;
   int32_t number;
+  lio_kind kind;
   const char* text;
 };
 
-constexpr Message kMessages[] = {
-    {6100, "INTEGER overflow on input"},
-    {6101, "invalid INTEGER"},
-    {6102, "REAL indefinite ( uninitialized or previous error )"},
-    {6103, "invalid REAL"},
-    {6104, "REAL math overflow"},
-    {6302, "multiple radix specifiers"},
-    {6303, "illegal radix specifier"},
-    {6407, "terminal buffer overflow"},
-    {6421, "file read-only or locked against writing"},
-    {6422, "no space left on device"},
-    {6500, "file not open for reading or file locked"},
-    {6501, "end of file encountered"},
-    {6502, "positive integer expected in repeat field"},
-    {6503, "multiple repeat field"},
-    {6504, "invalid number in input"},
+constexpr Report kReports[] = {
+#define LIO_REPORT_ROW(name, number, kind, text) \
+  {LIO_##name, number, kind, text},
+    LIO_REPORTS(LIO_REPORT_ROW)
+#undef LIO_REPORT_ROW
 };
 
-const char* message_text(int32_t number) {
-  for (const Message& m : kMessages) {
-    if (m.number == number) return m.text;
+// A number serves one report of each kind at most, so no two rows share a
+// value.
+constexpr bool rows_distinct() {
+  for (const Report& a : kReports) {
+    for (const Report& b : kReports) {
+      if (&a != &b && a.id == b.id) return false;
+    }
   }
-  return "unknown error";
+  return true;
+}
+static_assert(rows_distinct(), "two reports of one kind share a number");
+
+Report report_of(lio_report_id id) {
+  for (const Report& r : kReports) {
+    if (r.id == id) return r;
+  }
+  return {id, static_cast<int32_t>(id), LIO_KIND_READ, "unknown error"};
 }
 
 // Appends to a fixed buffer, cutting what does not fit.
@@ -100,43 +104,42 @@ void lio_init(void) {
   fp_clear_flags();
 }
 
-void lio_report(int32_t number, lio_kind kind, const char* unit_name,
-                const char* text) {
+int lio_version(void) { return LISTIO_VERSION; }
+
+void lio_report(lio_report_id report, const char* unit_name) {
+  const Report r = report_of(report);
   char bytes[256];
   Appender out{bytes, sizeof bytes};
   out.add("\r\nrun-time error ");
-  out.add(kind == LIO_KIND_MATH ? "M" : "F");
+  out.add(r.kind == LIO_KIND_MATH ? "M" : "F");
   char digits[kIntTextMax];
-  out.add(digits, static_cast<size_t>(edit_int(number, digits)));
-  if (kind == LIO_KIND_MATH) {
+  out.add(digits, static_cast<size_t>(edit_int(r.number, digits)));
+  if (r.kind == LIO_KIND_MATH) {
     out.add(": MATH");
   } else {
-    out.add(kind == LIO_KIND_READ ? ": READ(" : ": WRITE(");
+    out.add(r.kind == LIO_KIND_READ ? ": READ(" : ": WRITE(");
     out.add(unit_name != nullptr ? unit_name : "");
     out.add(")");
   }
   out.add("\r\n- ");
-  out.add(text != nullptr ? text : "");
+  out.add(r.text);
   out.add("\r\n");
   g_streams->write_error(bytes, out.length);
 }
 
-void lio_run_error(int32_t number, lio_kind kind) {
-  lio_report(number, kind, kUnitName, message_text(number));
+void lio_run_error(lio_report_id report) {
+  lio_report(report, kUnitName);
   end_process(1);
 }
 
 void lio_fp_fault(lio_fp_condition condition) {
-  int32_t number = 6101;
-  const char* text = "floating-point error: invalid";
+  lio_report_id report = LIO_M6101_INVALID;
   if (condition == LIO_FP_DIVIDE_BY_ZERO) {
-    number = 6103;
-    text = "floating-point error: divide by zero";
+    report = LIO_M6103_DIVIDE_BY_ZERO;
   } else if (condition == LIO_FP_OVERFLOW) {
-    number = 6104;
-    text = "floating-point error: overflow";
+    report = LIO_M6104_OVERFLOW;
   }
-  lio_report(number, LIO_KIND_MATH, nullptr, text);
+  lio_report(report, nullptr);
   end_process(1);
 }
 

@@ -1,20 +1,43 @@
 // listio: console list I/O for small interactive programs.
 //
 // A program is one main routine, `lio_main`, run inside the frame: the frame
-// sets up the floating-point environment and the console units, calls
-// `lio_main`, and ends the process with its return value. The program talks to
-// the console only through statements, one open at a time:
+// sets up the process and the console units, calls `lio_main`, and ends the
+// process with its return value. The program talks to the console only
+// through statements, one open at a time:
 //
 //   output:  lio_write_begin, item operations, lio_write_end
 //   input:   lio_read_begin, one item operation per variable, lio_read_end
 //   STOP:    lio_stop
 //
+// C++ programs can use listio.hpp instead: the same statements as single
+// calls, with texts measured by the compiler.
+//
 // Failures never return: an input or output fault and a trapped arithmetic
 // fault are reported on standard error and end the process with exit code 1.
+//
+// What lio_init (run by the frame before lio_main) changes for the whole
+// process:
+//   - SIGFPE: a handler is installed that reports the arithmetic fault
+//     (M6101, M6103, M6104 below) and ends the process with exit code 1.
+//   - SIGPIPE: ignored, so that a closed pipe on standard output ends no run
+//     by a signal.
+//   - Floating-point traps: invalid operation, division by zero and overflow
+//     trap (raise SIGFPE); the pending exception flags are cleared.
+//   - x87 precision control (x86 only): set to a 53-bit significand, so that
+//     x87 arithmetic rounds as double arithmetic does.
 #ifndef LISTIO_LISTIO_H
 #define LISTIO_LISTIO_H
 
 #include <stdint.h>
+
+// The release, also returned by lio_version() for the library actually
+// linked.
+#define LISTIO_VERSION_MAJOR 1
+#define LISTIO_VERSION_MINOR 0
+#define LISTIO_VERSION_PATCH 0
+#define LISTIO_VERSION                                         \
+  (LISTIO_VERSION_MAJOR * 10000 + LISTIO_VERSION_MINOR * 100 + \
+   LISTIO_VERSION_PATCH)
 
 #ifdef __cplusplus
 #define LIO_NORETURN [[noreturn]]
@@ -23,35 +46,69 @@ extern "C" {
 #define LIO_NORETURN _Noreturn
 #endif
 
-// The kind of the statement in progress, which names the statement in a
-// report ("F ... READ(CON)", "F ... WRITE(CON)", "M ... MATH").
+// The kind of statement a report names: "F... READ(CON)", "F... WRITE(CON)"
+// for input and output statements, "M... MATH" for an arithmetic fault.
 typedef enum lio_kind {
   LIO_KIND_READ,
   LIO_KIND_WRITE,
   LIO_KIND_MATH,
 } lio_kind;
 
-// The trapped floating-point conditions.
-typedef enum lio_fp_condition {
-  LIO_FP_INVALID,
-  LIO_FP_DIVIDE_BY_ZERO,
-  LIO_FP_OVERFLOW,
-} lio_fp_condition;
+// Every report the library gives, one row each: name, number, kind and the
+// text shown under the report's first line. A report is written to standard
+// error as
+//
+//   CR LF "run-time error " F|M number ": READ(CON)" | ": WRITE(CON)" |
+//   ": MATH" CR LF "- " text CR LF
+//
+// and ends the process with exit code 1.
+#define LIO_REPORTS(X)                                                        \
+  /* Input: a value text that is not what its variable takes. */              \
+  X(F6100_INTEGER_OVERFLOW, 6100, LIO_KIND_READ, "INTEGER overflow on input") \
+  X(F6101_INVALID_INTEGER, 6101, LIO_KIND_READ, "invalid INTEGER")            \
+  X(F6102_REAL_INDEFINITE, 6102, LIO_KIND_READ,                               \
+    "REAL indefinite ( uninitialized or previous error )")                    \
+  X(F6103_INVALID_REAL, 6103, LIO_KIND_READ, "invalid REAL")                  \
+  X(F6104_REAL_OVERFLOW, 6104, LIO_KIND_READ, "REAL math overflow")           \
+  X(F6302_MULTIPLE_RADIX, 6302, LIO_KIND_READ, "multiple radix specifiers")   \
+  X(F6303_ILLEGAL_RADIX, 6303, LIO_KIND_READ, "illegal radix specifier")      \
+  X(F6502_REPEAT_NOT_POSITIVE, 6502, LIO_KIND_READ,                           \
+    "positive integer expected in repeat field")                              \
+  X(F6503_MULTIPLE_REPEAT, 6503, LIO_KIND_READ, "multiple repeat field")      \
+  X(F6504_INVALID_NUMBER, 6504, LIO_KIND_READ, "invalid number in input")     \
+  /* Input: the stream. */                                                    \
+  X(F6407_TERMINAL_BUFFER_OVERFLOW, 6407, LIO_KIND_READ,                      \
+    "terminal buffer overflow")                                               \
+  X(F6500_READ_FAILED, 6500, LIO_KIND_READ,                                   \
+    "file not open for reading or file locked")                               \
+  X(F6501_END_OF_FILE, 6501, LIO_KIND_READ, "end of file encountered")        \
+  /* Output: the stream. */                                                   \
+  X(F6421_WRITE_REFUSED, 6421, LIO_KIND_WRITE,                                \
+    "file read-only or locked against writing")                               \
+  X(F6422_NO_SPACE, 6422, LIO_KIND_WRITE, "no space left on device")          \
+  /* Arithmetic faults of the program (trapped, see lio_init above). */       \
+  X(M6101_INVALID, 6101, LIO_KIND_MATH, "floating-point error: invalid")      \
+  X(M6103_DIVIDE_BY_ZERO, 6103, LIO_KIND_MATH,                                \
+    "floating-point error: divide by zero")                                   \
+  X(M6104_OVERFLOW, 6104, LIO_KIND_MATH, "floating-point error: overflow")
+
+// A report's value holds its kind and number, kind * 10000 + number, so that
+// F6103 and M6103 differ while an input report's value is its number.
+#define LIO_REPORT_VALUE(kind, number) ((kind)*10000 + (number))
+
+typedef enum lio_report_id {
+#define LIO_REPORT_ENUMERATOR(name, number, kind, text) \
+  LIO_##name = LIO_REPORT_VALUE(kind, number),
+  LIO_REPORTS(LIO_REPORT_ENUMERATOR)
+#undef LIO_REPORT_ENUMERATOR
+} lio_report_id;
+
+// LISTIO_VERSION of the library linked.
+int lio_version(void);
 
 // The program's main routine, defined by the program. Its return value is the
 // exit code.
 int lio_main(void);
-
-// Frame.
-void lio_init(void);
-LIO_NORETURN void lio_run_error(int32_t number, lio_kind kind);
-LIO_NORETURN void lio_fp_fault(lio_fp_condition condition);
-void lio_report(int32_t number, lio_kind kind, const char* unit_name,
-                const char* text);
-LIO_NORETURN void lio_stop(const char* text, int32_t length);
-// The end step: ends a line still owed its CR LF. It runs once, whichever way
-// the program ends through the frame (return from lio_main, STOP, a report).
-void lio_at_exit(void);
 
 // Output statement.
 void lio_write_begin(void);
@@ -60,12 +117,46 @@ void lio_write_int4(int32_t value);
 void lio_write_real4(float value);
 void lio_write_end(void);
 
-// Input statement.
+// Input statement. A character variable of `length` bytes gets the value's
+// first `length` characters, padded with blanks; no NUL is added.
 void lio_read_begin(void);
 void lio_read_int4(int32_t* variable);
 void lio_read_real4(float* variable);
 void lio_read_char(char* variable, int32_t length);
 void lio_read_end(void);
+
+// STOP: ends any owed line, writes `text` (`length` bytes; the default text
+// when `text` is null) and its CR LF, and ends the process with exit code 0.
+LIO_NORETURN void lio_stop(const char* text, int32_t length);
+
+// ---------------------------------------------------------------------------
+// The frame's own operations: not for programs.
+//
+// The frame (listio::main, or a program's own main that does the same) calls
+// lio_init before lio_main and lio_at_exit after it. The others are the
+// frame's reporting, called from inside the library.
+// ---------------------------------------------------------------------------
+
+// The trapped floating-point conditions, as the SIGFPE handler tells them.
+typedef enum lio_fp_condition {
+  LIO_FP_INVALID,
+  LIO_FP_DIVIDE_BY_ZERO,
+  LIO_FP_OVERFLOW,
+} lio_fp_condition;
+
+// Sets up the process (see the list at the top) and the console units.
+void lio_init(void);
+// Reports `report` and ends the process with exit code 1.
+LIO_NORETURN void lio_run_error(lio_report_id report);
+// Reports the arithmetic fault `condition` and ends the process with exit
+// code 1.
+LIO_NORETURN void lio_fp_fault(lio_fp_condition condition);
+// Writes the report `report` to standard error, naming `unit_name` for input
+// and output reports; the process goes on.
+void lio_report(lio_report_id report, const char* unit_name);
+// The end step: ends a line still owed its CR LF. It runs once, whichever way
+// the program ends through the frame (return from lio_main, STOP, a report).
+void lio_at_exit(void);
 
 #ifdef __cplusplus
 }

@@ -34,7 +34,10 @@ struct InputStatement {
 
 InputStatement g_in;
 
-[[noreturn]] void fail(int number) { lio_run_error(number, LIO_KIND_READ); }
+// `report` is a lio_report_id, also as the scanners return it.
+[[noreturn]] void fail(int report) {
+  lio_run_error(static_cast<lio_report_id>(report));
+}
 
 Unit& unit() { return *g_console.input; }
 
@@ -45,7 +48,7 @@ int gather(Unit& u) {
   int n = 0;
   for (;;) {
     int got = g_streams->read_input(u.buffer + n, kRecordBuffer - n, false);
-    if (got == kReadFailed) fail(6500);
+    if (got == kReadFailed) fail(LIO_F6500_READ_FAILED);
     if (got == 0) return n;
     n += got;
     if (n == kRecordBuffer || u.buffer[n - 1] == '\n') return n;
@@ -68,18 +71,18 @@ int ctrl_z_line(const char* data, int n) {
 // Reads new data into the empty buffer and returns its first byte.
 [[gnu::noinline]] unsigned char refill() {
   Unit& u = unit();
-  if (u.ends_input) fail(6501);
+  if (u.ends_input) fail(LIO_F6501_END_OF_FILE);
   int n;
   if (g_console.input_is_console) {
     n = g_streams->read_input(u.buffer, kRecordBuffer, true);
-    if (n == kReadFailed) fail(6500);
+    if (n == kReadFailed) fail(LIO_F6500_READ_FAILED);
   } else {
     n = gather(u);
   }
   if (n == 0) {
     // End of input at the start of a line ends the input; inside a line it
     // only ends that line.
-    if (!u.mid_line) fail(6501);
+    if (!u.mid_line) fail(LIO_F6501_END_OF_FILE);
     u.buffer[0] = '\n';
     n = 1;
   }
@@ -91,14 +94,15 @@ int ctrl_z_line(const char* data, int n) {
       u.buffer[n] = '\n';  // a last line without its line end is complete
       u.last = n;
     } else if (g_console.input_is_console) {
-      fail(6407);  // 130 typed characters and CR LF fill the buffer
+      fail(LIO_F6407_TERMINAL_BUFFER_OVERFLOW);  // 130 typed characters and CR
+                                                 // LF fill the buffer
     }
   }
   // A line that ends in Ctrl-Z and CR LF ends the input. The lines before
   // it in the same data are still served; the input ends when that line is
   // reached.
   if (int at = ctrl_z_line(u.buffer, n); at >= 0) {
-    if (at == 0) fail(6501);
+    if (at == 0) fail(LIO_F6501_END_OF_FILE);
     u.last = at - 1;
     u.ends_input = true;
   }
@@ -221,10 +225,10 @@ void scan_value() {
         }
         break;
       case '*': {
-        if (g_in.repeat != 0) fail(6503);
+        if (g_in.repeat != 0) fail(LIO_F6503_MULTIPLE_REPEAT);
         IntResult count = int_of_text();
         if (count.error != 0) fail(count.error);
-        if (count.value < 1) fail(6502);
+        if (count.value < 1) fail(LIO_F6502_REPEAT_NOT_POSITIVE);
         g_in.repeat = count.value - 1;
         g_in.length = 0;
         continue;
@@ -275,7 +279,7 @@ void lio_read_begin(void) { g_in.started = false; }
 
 void lio_read_int4(int32_t* variable) {
   serve([variable] {
-    if (g_in.form != Form::kPlain) fail(6504);
+    if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
     IntResult r = int_of_text();
     if (r.error != 0) fail(r.error);
     *variable = r.value;
@@ -284,7 +288,7 @@ void lio_read_int4(int32_t* variable) {
 
 void lio_read_real4(float* variable) {
   serve([variable] {
-    if (g_in.form != Form::kPlain) fail(6504);
+    if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
     if (g_in.too_long) fail(kErrInvalidReal);
     RealResult r = scan_real(g_in.text, g_in.length);
     if (r.error != 0) fail(r.error);

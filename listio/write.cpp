@@ -12,6 +12,9 @@ namespace lio {
 namespace {
 
 inline constexpr int kRoom = 79;  // content columns after the control column
+// Records held inside the statement: every statement of the programs fits;
+// longer statements grow onto the heap.
+inline constexpr int kInlineRecords = 4;
 
 // A record as it is written: room for the owed CR LF in front of its content,
 // so that both go to the operating system in one write.
@@ -22,12 +25,11 @@ struct Record {
   char* content() { return bytes + 2; }
 };
 
-// Records of the open statement. Every statement of the programs fits the
-// inline ones; longer statements grow onto the heap.
+// Records of the open statement.
 struct Statement {
-  Record inline_records[4];
+  Record inline_records[kInlineRecords];
   Record* records = inline_records;
-  int capacity = 4;
+  int capacity = kInlineRecords;
   int count = 1;  // the last one is the record under construction
 
   int room = kRoom;
@@ -57,7 +59,16 @@ void put_chars(const char* text, int count) {
   r.length += count;
 }
 
-// Ends the current record and starts an empty one with full room.
+// Starts an empty record with full room after the last one; there is room
+// for it.
+void start_record() {
+  g_out.records[g_out.count++].length = 0;
+  g_out.control_put = false;
+  g_out.room = kRoom;
+  g_out.pending_blanks = 1;
+}
+
+// Ends the current record and starts an empty one.
 void end_record() {
   if (g_out.count == g_out.capacity) {
     int capacity = g_out.capacity * 2;
@@ -70,10 +81,7 @@ void end_record() {
     g_out.records = grown;
     g_out.capacity = capacity;
   }
-  g_out.records[g_out.count++].length = 0;
-  g_out.control_put = false;
-  g_out.room = kRoom;
-  g_out.pending_blanks = 1;
+  start_record();
 }
 
 // Puts a text that fits in the room of the current record.
@@ -127,8 +135,8 @@ void place_number(const char* text, int length, int field) {
 }
 
 [[gnu::noinline, noreturn]] void write_failed(WriteStatus status) {
-  lio_run_error(status == WriteStatus::kDeviceFull ? 6422 : 6421,
-                LIO_KIND_WRITE);
+  lio_run_error(status == WriteStatus::kDeviceFull ? LIO_F6422_NO_SPACE
+                                                   : LIO_F6421_WRITE_REFUSED);
 }
 
 void show_record(Record& r) {
@@ -158,7 +166,7 @@ void show_record(Record& r) {
   if (g_out.records != g_out.inline_records) {
     std::free(g_out.records);
     g_out.records = g_out.inline_records;
-    g_out.capacity = 4;
+    g_out.capacity = kInlineRecords;
   }
 }
 
@@ -168,12 +176,9 @@ void show_record(Record& r) {
 using namespace lio;
 
 void lio_write_begin(void) {
-  g_out.count = 1;
-  g_out.records[0].length = 0;
-  g_out.room = kRoom;
-  g_out.pending_blanks = 1;
+  g_out.count = 0;
+  start_record();
   g_out.separator = false;
-  g_out.control_put = false;
 }
 
 void lio_write_text(const char* text, int32_t length) {

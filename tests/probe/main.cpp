@@ -43,7 +43,7 @@ int lio_main(void) {
   } else if (is(scenario, "stop_text")) {
     lio_stop("bye", 3);
   } else if (is(scenario, "error")) {
-    lio_run_error(6504, LIO_KIND_READ);
+    lio_run_error(LIO_F6504_INVALID_NUMBER);
   } else if (is(scenario, "invalid")) {
     real_line("q", static_cast<float>(g_zero / g_zero));
   } else if (is(scenario, "divide")) {
