@@ -2,7 +2,7 @@
 // repeat dialogue for new precisions.
 #include <cstdint>
 
-#include "listio.h"
+#include "listio.hpp"
 
 namespace {
 
@@ -13,12 +13,6 @@ int32_t n, answer;
 // approximations (from the largest single, about 70); the cap only ends a
 // negative x wandering under a negative precision.
 constexpr int32_t kMaxApproximations = 10000;
-
-void write_line(const char* text, int32_t length) {
-  lio_write_begin();
-  lio_write_text(text, length);
-  lio_write_end();
-}
 
 // Runs one pass of the iteration, setting r and n. The pass ends at the first
 // decrease y - t below e, with t unrounded. A pass that would never end (the
@@ -44,42 +38,25 @@ int lio_main(void) {
   static const char kFrame[] =
       "*****************************************************";
 
-  write_line("uneti broj ciji se koren racuna", 31);
-  lio_read_begin();
-  lio_read_real4(&x);
-  lio_read_end();
+  lio::write("uneti broj ciji se koren racuna");
+  lio::read(x);
 
   for (;;) {
-    write_line("uneti tacnost izracunavanja e", 29);
-    lio_read_begin();
-    lio_read_real4(&e);
-    lio_read_end();
+    lio::write("uneti tacnost izracunavanja e");
+    lio::read(e);
 
     iterate();
 
-    lio_write_begin();
-    lio_write_text("koren zadatog broja", 19);
-    lio_write_real4(x);
-    lio_write_text(" sa tacnoscu e ", 15);
-    lio_write_real4(e);
-    lio_write_text(" iznosi ", 8);
-    lio_write_real4(r);
-    lio_write_end();
+    lio::write("koren zadatog broja", x, " sa tacnoscu e ", e, " iznosi ", r);
+    lio::write("broj iteracija je ", n);
 
-    lio_write_begin();
-    lio_write_text("broj iteracija je ", 18);
-    lio_write_int4(n);
-    lio_write_end();
+    lio::write(kFrame);
+    lio::write("Zelite li ponoviti unos?");
+    lio::write("DA ---- uneti 1");
+    lio::write("NE ---- uneti 0");
+    lio::write(kFrame);
 
-    write_line(kFrame, 53);
-    write_line("Zelite li ponoviti unos?", 24);
-    write_line("DA ---- uneti 1", 15);
-    write_line("NE ---- uneti 0", 15);
-    write_line(kFrame, 53);
-
-    lio_read_begin();
-    lio_read_int4(&answer);
-    lio_read_end();
-    if (answer != 1) lio_stop(nullptr, 0);
+    lio::read(answer);
+    if (answer != 1) lio::stop();
   }
 }

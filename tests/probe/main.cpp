@@ -3,8 +3,9 @@
 // arguments stay free to be ignored.
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
-#include "listio.h"
+#include "listio.hpp"
 
 namespace {
 
@@ -13,17 +14,10 @@ volatile double g_one = 1.0;
 volatile double g_huge = 1e300;
 volatile double g_tiny = 1e-300;
 
-void line(const char* text) {
-  lio_write_begin();
-  lio_write_text(text, static_cast<int32_t>(std::strlen(text)));
-  lio_write_end();
-}
+void line(std::string_view text) { lio::write(text); }
 
-void real_line(const char* label, float value) {
-  lio_write_begin();
-  lio_write_text(label, static_cast<int32_t>(std::strlen(label)));
-  lio_write_real4(value);
-  lio_write_end();
+void real_line(std::string_view label, float value) {
+  lio::write(label, value);
 }
 
 bool is(const char* scenario, const char* name) {
@@ -39,9 +33,9 @@ int lio_main(void) {
   if (is(scenario, "records")) {
     line("second");
   } else if (is(scenario, "stop")) {
-    lio_stop(nullptr, 0);
+    lio::stop();
   } else if (is(scenario, "stop_text")) {
-    lio_stop("bye", 3);
+    lio::stop("bye");
   } else if (is(scenario, "error")) {
     lio_run_error(LIO_F6504_INVALID_NUMBER);
   } else if (is(scenario, "invalid")) {
@@ -53,7 +47,8 @@ int lio_main(void) {
   } else if (is(scenario, "underflow")) {
     real_line("f", static_cast<float>(g_tiny));
   } else if (is(scenario, "long")) {
-    // Many records in one statement: more than the inline record slots.
+    // Many records in one statement: more than the inline record slots. A
+    // statement of items counted at run time needs the C interface.
     lio_write_begin();
     for (int i = 0; i < 100; ++i) lio_write_text("0123456789", 10);
     lio_write_end();
