@@ -110,7 +110,11 @@ int lio_version(void);
 // exit code.
 int lio_main(void);
 
-// Output statement.
+// Output statement. Items are laid out into records (lines) of at most 79
+// characters: a text that reaches the end of a record goes on in the next, a
+// number that does not fit starts a new record. Integers take 11 columns,
+// reals 15, with a blank between two numbers. The records are shown when the
+// statement ends.
 void lio_write_begin(void);
 void lio_write_text(const char* text, int32_t length);
 void lio_write_int4(int32_t value);
