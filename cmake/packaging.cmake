@@ -1,19 +1,31 @@
-# Installation and packaging: the five programs, the two static libraries
-# with their one public header, a CMake package (find_package(listio) gives
-# listio::listio and listio::main) and a pkg-config file; and CPack settings
-# for a Debian package of the programs.
+# Installation and packaging. Three components, one Debian package each:
+#   programs     the five programs and their manual pages          -> listio
+#   runtime      the shared library liblistio.so.1                 -> liblistio1
+#   development  headers, static libraries, the shared-link name,
+#                the CMake package, the pkg-config file and the
+#                section 3 manual page                             -> liblistio-dev
+# find_package(listio) gives listio::listio (static), listio::shared and
+# listio::main (the process entry point, static only).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 install(TARGETS ${LISTIO_PROGRAMS}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 
-# Consumers name the entry-point library listio::main.
+# Consumers name the entry-point library listio::main and the shared library
+# listio::shared.
 set_target_properties(listio_main PROPERTIES EXPORT_NAME main)
+set(listio_exported listio listio_main)
+if(TARGET listio_shared)
+  set_target_properties(listio_shared PROPERTIES EXPORT_NAME shared)
+  list(APPEND listio_exported listio_shared)
+endif()
 
-install(TARGETS listio listio_main
+install(TARGETS ${listio_exported}
         EXPORT listioTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
+                NAMELINK_COMPONENT development
         PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
                       COMPONENT development)
 
@@ -46,30 +58,139 @@ install(FILES ${PROJECT_BINARY_DIR}/listio.pc
         DESTINATION ${LISTIO_PC_DIR}
         COMPONENT development)
 
-# Debian package of the programs. They are linked statically, so the package
-# depends on nothing; a build with LISTIO_STATIC_PROGRAMS=OFF should not be
-# shipped this way.
+# Every package carries the licence in Debian's copyright format and the
+# changelog in Debian's format, both made from the files at the top of the
+# source tree.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE listio_license)
+string(REGEX REPLACE "^MIT License\n\n(Copyright \\(c\\) )?" "" listio_license
+       "${listio_license}")
+string(REGEX MATCH "^[^\n]*" listio_copyright_line "${listio_license}")
+string(REGEX REPLACE "^[^\n]*\n\n" "" listio_license_text "${listio_license}")
+string(REGEX REPLACE "\n+$" "" listio_license_text "${listio_license_text}")
+string(REPLACE "\n\n" "\n.\n" listio_license_text "${listio_license_text}")
+string(REPLACE "\n" "\n " listio_license_text "${listio_license_text}")
+file(WRITE ${PROJECT_BINARY_DIR}/debian/copyright
+"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
+Upstream-Name: listio
+
+Files: *
+Copyright: ${listio_copyright_line}
+License: Expat
+ ${listio_license_text}
+")
+
+set(LISTIO_MAINTAINER
+    "listio maintainers <maintainers@users.noreply.c-seed-edcf1236.example>")
+find_program(LISTIO_GZIP gzip)
+set(listio_changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+if(LISTIO_GZIP)
+  add_custom_command(
+    OUTPUT ${listio_changelog}
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            -DOUT=${PROJECT_BINARY_DIR}/debian/changelog -DSOURCE=listio
+            "-DMAINTAINER=${LISTIO_MAINTAINER}"
+            -P ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake
+    COMMAND ${LISTIO_GZIP} -9nf ${PROJECT_BINARY_DIR}/debian/changelog
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            ${CMAKE_CURRENT_LIST_DIR}/debian_changelog.cmake
+    COMMENT "Debian changelog from CHANGELOG.md"
+    VERBATIM)
+  add_custom_target(listio_changelog ALL DEPENDS ${listio_changelog})
+endif()
+
+# Each package's documentation folder: /usr/share/doc/<package>.
+set(listio_package_programs listio)
+set(listio_package_runtime liblistio${PROJECT_VERSION_MAJOR})
+set(listio_package_development liblistio-dev)
+set(listio_components programs development)
+if(TARGET listio_shared)
+  list(APPEND listio_components runtime)
+endif()
+foreach(component IN LISTS listio_components)
+  set(doc ${CMAKE_INSTALL_DATAROOTDIR}/doc/${listio_package_${component}})
+  install(FILES ${PROJECT_BINARY_DIR}/debian/copyright
+          DESTINATION ${doc} COMPONENT ${component})
+  if(LISTIO_GZIP)
+    install(FILES ${listio_changelog} DESTINATION ${doc}
+            COMPONENT ${component})
+  endif()
+endforeach()
+
+# The programs are static on purpose (their start-up cost), which lintian
+# would otherwise flag.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides-listio
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+        RENAME listio COMPONENT programs)
+
+# Debian packages, one per component. The programs are linked statically, so
+# their package depends on nothing; a build with LISTIO_STATIC_PROGRAMS=OFF
+# should not be shipped this way.
 if(PROJECT_IS_TOP_LEVEL)
   set(CPACK_PACKAGE_NAME listio)
-  set(CPACK_PACKAGE_VENDOR "listio maintainers")
-  set(CPACK_PACKAGE_CONTACT
-      "listio maintainers <maintainers@users.noreply.c-seed-edcf1236.example>")
+  set(CPACK_PACKAGE_VENDOR "the listio authors")
+  set(CPACK_PACKAGE_CONTACT "${LISTIO_MAINTAINER}")
   set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-      "Five small console programs built on the listio console library")
-  string(CONCAT CPACK_PACKAGE_DESCRIPTION
-         "letterband, rootiter, squareband, sumversus and najveci: small\n"
-         "interactive console programs that read free-form input and write\n"
-         "fixed-layout records.")
-  # Only the programs go into the package.
-  set(CPACK_INSTALL_CMAKE_PROJECTS
-      "${PROJECT_BINARY_DIR};${PROJECT_NAME};programs;/")
+  set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+  set(CPACK_COMPONENTS_ALL ${listio_components})
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
   set(CPACK_STRIP_FILES TRUE)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LISTIO_MAINTAINER}")
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME ${listio_package_programs})
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION
+      "small interactive console programs built on listio
+letterband, rootiter, squareband, sumversus and najveci are small
+interactive console programs. They prompt in Serbian, read values typed
+at the prompt or piped in, and answer with fixed-width records: which
+group a letter belongs to, a square root by iteration, the band of
+k*k + k - 1, a sum against a product, and the largest of three numbers.
+.
+The manual page listio-reports(7) lists the run-time error reports they
+can give.")
+
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${listio_package_runtime})
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+      "console list I/O for small programs - shared library
+listio gives small interactive console programs output statements that
+lay numbers out in fixed-width fields, free-form input statements with
+separators, null values and repeat counts, fatal run-time error reports
+and a STOP statement.
+.
+This package holds the shared library.")
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+  # The loader's cache is refreshed by dpkg's ldconfig trigger. CPack also
+  # writes maintainer scripts that call ldconfig themselves, which Debian no
+  # longer wants: the post-build step takes them out again.
+  set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+      ${CMAKE_CURRENT_LIST_DIR}/debian-triggers/triggers)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_post_build.cmake)
+  set(CPACK_LISTIO_RUNTIME_PACKAGE ${listio_package_runtime})
+
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME ${listio_package_development})
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+  set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
+      "console list I/O for small programs - development files
+listio gives small interactive console programs output statements that
+lay numbers out in fixed-width fields, free-form input statements with
+separators, null values and repeat counts, fatal run-time error reports
+and a STOP statement.
+.
+This package holds the C header listio.h and the C++ header listio.hpp,
+the static libraries, the link to the shared library, a CMake package
+(find_package(listio)), a pkg-config file and the manual page listio(3).")
+  if(TARGET listio_shared)
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+        "${listio_package_runtime} (= ${PROJECT_VERSION})")
+  endif()
+
   set(CPACK_GENERATOR DEB)
   include(CPack)
 endif()
