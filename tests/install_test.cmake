@@ -1,13 +1,14 @@
 # The installed tree: `cmake --install` of this build into a scratch prefix,
-# then the example under examples/hello built against it, once through the
-# CMake package and once through pkg-config, and run with its input on a
-# pipe. The two builds share the installation as a fixture.
+# then the examples under examples/hello (C++) and examples/hello_c (C) built
+# against it, through the CMake package and through pkg-config, and run with
+# their input on a pipe. The builds share the installation as a fixture.
 set(listio_install_work ${CMAKE_CURRENT_BINARY_DIR}/install_test)
 set(listio_install_args
     -DBUILD_DIR=${PROJECT_BINARY_DIR}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DWORK_DIR=${listio_install_work}
     -DCONFIG=$<CONFIG>
+    -DSHARED=$<TARGET_EXISTS:listio_shared>
     -DGENERATOR=${CMAKE_GENERATOR}
     -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
     # A consumer of static libraries built with sanitizers must link their

@@ -1,13 +1,17 @@
 # One step of the installation test, run with cmake -P:
 #   STEP=install        installs BUILD_DIR into WORK_DIR/prefix and checks
 #                       what is there
-#   STEP=cmake_package  builds examples/hello with find_package(listio)
-#   STEP=pkg_config     builds examples/hello with the flags from listio.pc
-# The example is run with its input on a pipe and its output compared.
+#   STEP=cmake_package  builds examples/hello (C++) and examples/hello_c (a
+#                       C-only project) with find_package(listio), the C one
+#                       also against listio::shared
+#   STEP=pkg_config     builds both with the flags from listio.pc, which link
+#                       the shared library
+# Each example is run with its input on a pipe and its output compared.
 cmake_minimum_required(VERSION 3.25)
 
 set(prefix ${WORK_DIR}/prefix)
 set(example ${SOURCE_DIR}/examples/hello)
+set(example_c ${SOURCE_DIR}/examples/hello_c)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
@@ -41,6 +45,59 @@ function(check_hello program)
   check_run(${program} 42 "n =         42\r\n")
 endfunction()
 
+# The C example shows the sum and the product of two reals.
+function(check_hello_c program)
+  check_run(${program} "1.5 4"
+            "two numbers?\r\nsum       5.500000 product       6.000000\r\n")
+endfunction()
+
+# Whether a program takes the listio frame from the shared library: it needs
+# liblistio.so.1 and defines none of the library's functions itself.
+function(check_uses_shared program expected)
+  execute_process(COMMAND readelf -d ${program} OUTPUT_VARIABLE dynamic
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "readelf -d ${program} failed")
+  endif()
+  string(FIND "${dynamic}" "[liblistio.so.1]" at)
+  if(expected AND at EQUAL -1)
+    message(FATAL_ERROR "${program} does not use liblistio.so.1:\n${dynamic}")
+  elseif(NOT expected AND NOT at EQUAL -1)
+    message(FATAL_ERROR "${program} uses liblistio.so.1 but should not")
+  endif()
+endfunction()
+
+# The shared library's folder, for running programs linked against it.
+file(GLOB shared_dirs ${prefix}/lib*/liblistio.so.1 ${prefix}/lib*/*/liblistio.so.1)
+if(shared_dirs)
+  list(GET shared_dirs 0 shared_lib)
+  get_filename_component(shared_dir ${shared_lib} DIRECTORY)
+  set(ENV{LD_LIBRARY_PATH} "${shared_dir}")
+endif()
+
+# Configures, builds and finds one example built through the CMake package.
+function(build_with_package source build name out)
+  file(REMOVE_RECURSE ${build})
+  run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
+      -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
+      -DCMAKE_CXX_FLAGS=${CXX_FLAGS} -DCMAKE_C_FLAGS=${CXX_FLAGS}
+      -DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}
+      -DCMAKE_PREFIX_PATH=${prefix}
+      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
+      -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF ${ARGN})
+  # The package must come from the scratch prefix, not from elsewhere on the
+  # machine.
+  file(STRINGS ${build}/CMakeCache.txt found REGEX "^listio_DIR:")
+  string(FIND "${found}" "=${prefix}/" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "listio found elsewhere: ${found}")
+  endif()
+  run(${CMAKE_COMMAND} --build ${build} --config Release)
+  file(GLOB_RECURSE programs ${build}/${name} ${build}/*/${name})
+  list(GET programs 0 program)
+  set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
 if(STEP STREQUAL "install")
   file(REMOVE_RECURSE ${WORK_DIR})
   set(config_args)
@@ -54,15 +111,25 @@ if(STEP STREQUAL "install")
   # source or build tree.
   file(GLOB_RECURSE installed RELATIVE ${prefix} ${prefix}/*)
   foreach(path bin/letterband bin/rootiter bin/squareband bin/sumversus
-               bin/najveci include/listio.h)
+               bin/najveci include/listio.h share/man/man1/najveci.1.gz
+               share/man/man3/listio.3.gz share/man/man7/listio-reports.7.gz)
     if(NOT EXISTS ${prefix}/${path})
       message(FATAL_ERROR "not installed: ${path}\ninstalled: ${installed}")
     endif()
   endforeach()
-  foreach(pattern "lib[^/]*/liblistio\\.a" "lib[^/]*/liblistio_main\\.a"
-                  "lib[^/]*/cmake/listio/listioConfig\\.cmake"
-                  "lib[^/]*/cmake/listio/listioConfigVersion\\.cmake"
-                  "lib[^/]*/pkgconfig/listio\\.pc")
+  # Libraries go to lib, lib64 or a multiarch folder below lib.
+  set(lib "lib[^/]*(/[^/]+-[^/]+)?")
+  set(patterns "${lib}/liblistio\\.a" "${lib}/liblistio_main\\.a"
+               "${lib}/cmake/listio/listioConfig\\.cmake"
+               "${lib}/cmake/listio/listioConfigVersion\\.cmake"
+               "${lib}/pkgconfig/listio\\.pc")
+  if(SHARED)
+    list(APPEND patterns "${lib}/liblistio\\.so" "${lib}/liblistio\\.so\\.1"
+                         "${lib}/liblistio\\.so\\.1\\.0\\.0")
+  endif()
+  string(HEX "${SOURCE_DIR}" source_hex)
+  string(HEX "${BUILD_DIR}" build_hex)
+  foreach(pattern IN LISTS patterns)
     set(found)
     foreach(path IN LISTS installed)
       if(path MATCHES "^${pattern}$")
@@ -72,40 +139,34 @@ if(STEP STREQUAL "install")
     if(NOT found)
       message(FATAL_ERROR "not installed: ${pattern}\ninstalled: ${installed}")
     endif()
-    if(found MATCHES "\\.(cmake|pc)$")
-      file(READ ${prefix}/${found} text)
-      foreach(tree ${SOURCE_DIR} ${BUILD_DIR})
-        string(FIND "${text}" "${tree}" at)
-        if(NOT at EQUAL -1)
-          message(FATAL_ERROR "${found} refers to ${tree}")
-        endif()
-      endforeach()
-    endif()
+    # No installed file, libraries and their debug information included,
+    # names the source or build tree.
+    file(READ ${prefix}/${found} bytes HEX)
+    foreach(tree source build)
+      string(FIND "${bytes}" "${${tree}_hex}" at)
+      if(NOT at EQUAL -1)
+        message(FATAL_ERROR "${found} names the ${tree} tree")
+      endif()
+    endforeach()
   endforeach()
   # An installed program runs.
   check_run(${prefix}/bin/najveci "1 2 3"
             "Unesi brojeve\r\nc je najveci       3.000000\r\n")
 
 elseif(STEP STREQUAL "cmake_package")
-  set(build ${WORK_DIR}/hello-cmake)
-  file(REMOVE_RECURSE ${build})
-  run(${CMAKE_COMMAND} -S ${example} -B ${build} -G ${GENERATOR}
-      -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
-      -DCMAKE_CXX_FLAGS=${CXX_FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}
-      -DCMAKE_PREFIX_PATH=${prefix}
-      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF
-      -DCMAKE_FIND_USE_SYSTEM_PACKAGE_REGISTRY=OFF)
-  # The package must come from the scratch prefix, not from elsewhere on the
-  # machine.
-  file(STRINGS ${build}/CMakeCache.txt found REGEX "^listio_DIR:")
-  string(FIND "${found}" "=${prefix}/" at)
-  if(at EQUAL -1)
-    message(FATAL_ERROR "listio found elsewhere: ${found}")
-  endif()
-  run(${CMAKE_COMMAND} --build ${build} --config Release)
-  file(GLOB_RECURSE programs ${build}/hello ${build}/*/hello)
-  list(GET programs 0 program)
+  build_with_package(${example} ${WORK_DIR}/hello-cmake hello program)
   check_hello(${program})
+  # A C-only project links the static library with what it needs (the maths
+  # library included) from the package alone.
+  build_with_package(${example_c} ${WORK_DIR}/hello-c-cmake hello_c program)
+  check_hello_c(${program})
+  check_uses_shared(${program} FALSE)
+  if(shared_dirs)
+    build_with_package(${example_c} ${WORK_DIR}/hello-c-cmake-shared hello_c
+                       program -DHELLO_SHARED=ON)
+    check_hello_c(${program})
+    check_uses_shared(${program} TRUE)
+  endif()
 
 elseif(STEP STREQUAL "pkg_config")
   find_program(pkg_config NAMES pkg-config pkgconf)
@@ -128,6 +189,15 @@ elseif(STEP STREQUAL "pkg_config")
   run(${CXX_COMPILER} -std=c++20 -O2 ${build_flags} -o ${build}/hello
       ${example}/main.cpp ${flags})
   check_hello(${build}/hello)
+  find_program(c_compiler NAMES cc gcc clang)
+  if(c_compiler)
+    run(${c_compiler} -O2 ${build_flags} -o ${build}/hello_c
+        ${example_c}/main.c ${flags})
+    check_hello_c(${build}/hello_c)
+  endif()
+  if(shared_dirs)
+    check_uses_shared(${build}/hello TRUE)
+  endif()
 
 else()
   message(FATAL_ERROR "unknown STEP '${STEP}'")
