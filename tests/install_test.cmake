@@ -33,3 +33,11 @@ set_tests_properties(install.cmake_package install.pkg_config PROPERTIES
   FIXTURES_REQUIRED listio_installed TIMEOUT 300)
 set_tests_properties(install.pkg_config PROPERTIES
   SKIP_REGULAR_EXPRESSION "SKIP: pkg-config is not installed")
+
+# The pkg-config build needs pkg-config (Debian: pkgconf); without it the
+# test says it is skipped, and configuring says why.
+find_program(LISTIO_PKG_CONFIG NAMES pkg-config pkgconf)
+if(NOT LISTIO_PKG_CONFIG)
+  message(STATUS "pkg-config not found (install pkgconf): the test "
+                 "install.pkg_config will be skipped")
+endif()
