@@ -16,7 +16,8 @@ set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
 programs=(letterband rootiter squareband sumversus najveci)
-for tool in cmake cpack dpkg-deb readelf lintian man pkg-config cc c++; do
+for tool in cmake cpack dpkg-deb dpkg-shlibdeps file readelf lintian man \
+  pkg-config cc c++; do
   command -v "$tool" >/dev/null || {
     echo "ship_check: $tool is required" >&2
     exit 2
