@@ -174,7 +174,7 @@ elseif(STEP STREQUAL "pkg_config")
     message("SKIP: pkg-config is not installed")
     return()
   endif()
-  file(GLOB pc_dirs ${prefix}/lib*/pkgconfig)
+  file(GLOB pc_dirs ${prefix}/lib*/pkgconfig ${prefix}/lib*/*/pkgconfig)
   set(ENV{PKG_CONFIG_PATH} "${pc_dirs}")
   execute_process(COMMAND ${pkg_config} --cflags --libs listio
                   RESULT_VARIABLE rc OUTPUT_VARIABLE flags
