@@ -140,7 +140,13 @@ if(STEP STREQUAL "install")
       message(FATAL_ERROR "not installed: ${pattern}\ninstalled: ${installed}")
     endif()
     # No installed file, libraries and their debug information included,
-    # names the source or build tree.
+    # names the source or build tree. Sanitizer and coverage builds are not
+    # for shipping: their instrumentation records the source paths it
+    # reports, so only their text files are checked.
+    if(CXX_FLAGS MATCHES "-fsanitize|--coverage" AND
+       NOT found MATCHES "\\.(cmake|pc)$")
+      continue()
+    endif()
     file(READ ${prefix}/${found} bytes HEX)
     foreach(tree source build)
       string(FIND "${bytes}" "${${tree}_hex}" at)
