@@ -132,7 +132,7 @@ void lio_run_error(lio_report_id report) {
   end_process(1);
 }
 
-void lio_fp_fault(lio_fp_condition condition) {
+void lio::report_fp_fault(lio_fp_condition condition) {
   lio_report_id report = LIO_M6101_INVALID;
   if (condition == LIO_FP_DIVIDE_BY_ZERO) {
     report = LIO_M6103_DIVIDE_BY_ZERO;
@@ -140,7 +140,13 @@ void lio_fp_fault(lio_fp_condition condition) {
     report = LIO_M6104_OVERFLOW;
   }
   lio_report(report, nullptr);
-  end_process(1);
+  lio_at_exit();
+}
+
+void lio_fp_fault(lio_fp_condition condition) {
+  report_fp_fault(condition);
+  g_streams->exit_process(1);
+  __builtin_unreachable();
 }
 
 void lio_stop(const char* text, int32_t length) {

@@ -52,6 +52,11 @@ void fp_enable_traps();
 void fp_install_fault_handler();
 void fp_clear_flags();
 
+// Reports an arithmetic fault and runs the end step, leaving the ending of
+// the process to the caller: a signal handler must end it without the C
+// library's exit.
+void report_fp_fault(lio_fp_condition condition);
+
 }  // namespace lio
 
 #endif

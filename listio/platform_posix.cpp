@@ -5,30 +5,117 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "platform.h"
+#include "system_calls.h"
 
 namespace lio {
+
+const SystemCalls* g_system_call_hooks = nullptr;
+
 namespace {
 
+// The system calls, through the hooks when a test installed them.
+ssize_t sys_read(int fd, void* buffer, size_t count) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->read(fd, buffer, count) : ::read(fd, buffer, count);
+}
+ssize_t sys_write(int fd, const void* bytes, size_t count) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->write(fd, bytes, count) : ::write(fd, bytes, count);
+}
+int sys_poll(pollfd* fds, nfds_t count, int timeout) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->poll(fds, count, timeout) : ::poll(fds, count, timeout);
+}
+int sys_tcgetattr(int fd, termios* settings) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->tcgetattr(fd, settings) : ::tcgetattr(fd, settings);
+}
+int sys_tcflush(int fd, int queue) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->tcflush(fd, queue) : ::tcflush(fd, queue);
+}
+int sys_get_status_flags(int fd) {
+  const SystemCalls* hooks = g_system_call_hooks;
+  return hooks ? hooks->get_status_flags(fd) : ::fcntl(fd, F_GETFL);
+}
+
+// A stream left non-blocking by another program refuses a transfer it
+// cannot make at once; waiting until it can is what a blocking stream does.
+[[gnu::noinline]] void wait_until_ready(int fd, short events) {
+  pollfd ready = {fd, events, 0};
+  while (sys_poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+// One read of standard input: the count, 0 at end of input, -1 on failure.
+ssize_t read_some(char* buffer, size_t capacity) {
+  for (;;) {
+    ssize_t n = sys_read(STDIN_FILENO, buffer, capacity);
+    if (n >= 0) return n;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      wait_until_ready(STDIN_FILENO, POLLIN);
+    } else if (errno != EINTR) {
+      return -1;
+    }
+  }
+}
+
+// Whether the terminal hands over whole lines. One left non-canonical
+// (stty -icanon) hands over each key as it is typed.
+bool terminal_gives_lines() {
+  termios settings;
+  return sys_tcgetattr(STDIN_FILENO, &settings) != 0 ||
+         (settings.c_lflag & ICANON) != 0;
+}
+
+// The rest of a typed line from a terminal that gives keys rather than
+// lines: reads on after `n` bytes up to the line end, a full buffer or the
+// end of input. Returns the new count, or -1 on failure.
+[[gnu::noinline]] ssize_t gather_keys(char* buffer, size_t capacity,
+                                      ssize_t n) {
+  while (static_cast<size_t>(n) < capacity && buffer[n - 1] != '\n') {
+    ssize_t got = read_some(buffer + n, capacity - static_cast<size_t>(n));
+    if (got < 0) return -1;
+    if (got == 0) break;
+    n += got;
+  }
+  return n;
+}
+
 int posix_read_input(char* buffer, int capacity, bool console) {
-  ssize_t n;
-  do {
-    n = read(STDIN_FILENO, buffer, static_cast<size_t>(capacity));
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return errno == EPIPE ? 0 : kReadFailed;
+  size_t size = static_cast<size_t>(capacity);
+  ssize_t n = read_some(buffer, size);
+  if (n < 0) return kReadFailed;
+  if (!console || n == 0) return static_cast<int>(n);
+  // A terminal in line mode gives a line per read, or the part of a line
+  // before the end-of-input key, which counts as the whole line.
+  if (static_cast<size_t>(n) < size && buffer[n - 1] != '\n' &&
+      !terminal_gives_lines()) {
+    n = gather_keys(buffer, size, n);
+    if (n < 0) return kReadFailed;
+  }
   // A terminal ends a typed line with LF alone; the console the statements
   // are written for gives CR LF. A line that filled the buffer has no room
   // for the CR: it is then reported as the overlong line it is.
-  if (console && n > 0 && buffer[n - 1] == '\n') {
-    if (n < capacity) {
+  if (buffer[n - 1] == '\n') {
+    if (static_cast<size_t>(n) < size) {
       buffer[n - 1] = '\r';
       buffer[n] = '\n';
       ++n;
     } else {
       buffer[n - 1] = '\r';
     }
+  }
+  if (static_cast<size_t>(n) == size && buffer[n - 1] != '\n') {
+    // The overlong line ends the program. What else is typed ahead was
+    // typed for it: the rest of the line and any lines after it are
+    // discarded, so that none of it reaches the terminal's next reader (the
+    // shell, which would run it as a command).
+    sys_tcflush(STDIN_FILENO, TCIFLUSH);
   }
   return static_cast<int>(n);
 }
@@ -37,6 +124,7 @@ WriteStatus classify_write_error(int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file-size limit is the full disk of one file
       return WriteStatus::kDeviceFull;
     case EACCES:
     case EPERM:
@@ -45,8 +133,9 @@ WriteStatus classify_write_error(int error) {
     case EBADF:
       // Open but not for writing is a refusal; not open at all is a stream
       // that went away, which the program outlives.
-      return fcntl(STDOUT_FILENO, F_GETFL) >= 0 ? WriteStatus::kAccessRefused
-                                                : WriteStatus::kOtherFailure;
+      return sys_get_status_flags(STDOUT_FILENO) >= 0
+                 ? WriteStatus::kAccessRefused
+                 : WriteStatus::kOtherFailure;
     default:
       return WriteStatus::kOtherFailure;
   }
@@ -57,14 +146,11 @@ WriteStatus classify_write_error(int error) {
 [[gnu::noinline]] WriteStatus write_all(int fd, const char* bytes,
                                         size_t count) {
   while (count > 0) {
-    ssize_t n = write(fd, bytes, count);
+    ssize_t n = sys_write(fd, bytes, count);
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        // A stream left non-blocking by someone else: wait until it takes
-        // more rather than drop the rest of the record.
-        pollfd ready = {fd, POLLOUT, 0};
-        poll(&ready, 1, -1);
+        wait_until_ready(fd, POLLOUT);
         continue;
       }
       return classify_write_error(errno);
@@ -79,9 +165,14 @@ WriteStatus classify_write_error(int error) {
 namespace {
 
 WriteStatus posix_write_output(const char* bytes, size_t count) {
-  // A record nearly always goes in one transfer; the loop is for the rest.
-  ssize_t n = write(STDOUT_FILENO, bytes, count);
-  if (n > 0 && static_cast<size_t>(n) == count) return WriteStatus::kOk;
+  // A record nearly always goes in one transfer; the loop is for the rest,
+  // which starts after the bytes already taken.
+  ssize_t n = sys_write(STDOUT_FILENO, bytes, count);
+  if (n >= 0 && static_cast<size_t>(n) == count) return WriteStatus::kOk;
+  if (n > 0) {
+    bytes += n;
+    count -= static_cast<size_t>(n);
+  }
   return write_all(STDOUT_FILENO, bytes, count);
 }
 
@@ -92,16 +183,38 @@ void posix_write_error(const char* bytes, size_t count) {
 void posix_exit_process(int code) { exit(code); }
 
 void on_fp_signal(int, siginfo_t* info, void*) {
+  if (info->si_code <= 0) {
+    // Sent by another process, not raised by the program's arithmetic: no
+    // fault to report. End as the signal's default action would; it stays
+    // pending until the handler unblocks it.
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGFPE, &action, nullptr);
+    ::raise(SIGFPE);
+    sigset_t fpe;
+    sigemptyset(&fpe);
+    sigaddset(&fpe, SIGFPE);
+    ::sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
+    _exit(128 + SIGFPE);  // not reached
+  }
+  lio_fp_condition condition = LIO_FP_INVALID;
   switch (info->si_code) {
     case FPE_FLTDIV:
     case FPE_INTDIV:
-      lio_fp_fault(LIO_FP_DIVIDE_BY_ZERO);
+      condition = LIO_FP_DIVIDE_BY_ZERO;
+      break;
     case FPE_FLTOVF:
     case FPE_INTOVF:
-      lio_fp_fault(LIO_FP_OVERFLOW);
+      condition = LIO_FP_OVERFLOW;
+      break;
     default:
-      lio_fp_fault(LIO_FP_INVALID);
+      break;
   }
+  // Inside a signal handler the C library's exit (its handlers, static
+  // destructors) is not safe to run; the report and the end step are
+  // written with plain system calls, and the process ends at once.
+  report_fp_fault(condition);
+  _exit(1);
 }
 
 }  // namespace
@@ -110,13 +223,17 @@ const Streams kPosixStreams = {posix_read_input, posix_write_output,
                                posix_write_error, posix_exit_process};
 const Streams* g_streams = &kPosixStreams;
 
-bool stdin_is_console() { return isatty(STDIN_FILENO) == 1; }
-bool stdout_is_console() { return isatty(STDOUT_FILENO) == 1; }
+bool stdin_is_console() { return ::isatty(STDIN_FILENO) == 1; }
+bool stdout_is_console() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void ignore_broken_pipes() {
+  // A closed pipe and a file at its size limit become failed writes, which
+  // the output statements handle, instead of signals that end the process
+  // without a word.
   struct sigaction action = {};
   action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, nullptr);
+  ::sigaction(SIGPIPE, &action, nullptr);
+  ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void fp_set_double_precision() {
@@ -139,7 +256,13 @@ void fp_install_fault_handler() {
   action.sa_sigaction = on_fp_signal;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGFPE, &action, nullptr);
+  ::sigaction(SIGFPE, &action, nullptr);
+  // A parent may have started the program with the signal blocked; a
+  // blocked arithmetic fault would end it with no report.
+  sigset_t fpe;
+  sigemptyset(&fpe);
+  sigaddset(&fpe, SIGFPE);
+  ::sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
 }
 
 void fp_clear_flags() { feclearexcept(FE_ALL_EXCEPT); }

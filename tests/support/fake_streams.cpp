@@ -1,10 +1,16 @@
 #include "fake_streams.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "console.h"
 #include "listio.h"
 #include "platform.h"
+#include "system_calls.h"
 
 namespace lio::testing {
 namespace {
@@ -15,61 +21,138 @@ struct ExitRequest {
 
 struct State {
   const FakeSetup* setup = nullptr;
+  FakeRun* run = nullptr;
   size_t next_chunk = 0;
   size_t offset = 0;  // bytes of the next chunk already read
-  FakeRun* run = nullptr;
+  size_t read_calls = 0;
+  size_t write_calls = 0;
 };
 
 State g_state;
 
-int fake_read(char* buffer, int capacity, bool console) {
+// The scripted fault of the `index`th call, if any; true when it fails the
+// call (errno set), else `limit` may be lowered.
+bool apply_fault(const std::vector<Fault>& faults, size_t index,
+                 size_t& limit) {
+  if (index >= faults.size()) return false;
+  const Fault& f = faults[index];
+  if (f.error != 0) {
+    errno = f.error;
+    return true;
+  }
+  if (static_cast<size_t>(f.take) < limit) limit = static_cast<size_t>(f.take);
+  return false;
+}
+
+ssize_t fake_read(int fd, void* buffer, size_t capacity) {
+  if (fd != STDIN_FILENO) {
+    errno = EBADF;
+    return -1;
+  }
   g_state.run->out_at_read.push_back(g_state.run->out);
+  if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
+    return -1;
+  }
   const auto& chunks = g_state.setup->input;
   if (g_state.next_chunk >= chunks.size()) {
-    return g_state.setup->read_fails ? kReadFailed : 0;
+    if (!g_state.setup->read_fails) return 0;
+    errno = EIO;
+    return -1;
   }
   // A chunk longer than the read stays queued, as in a pipe or terminal.
   const std::string& chunk = chunks[g_state.next_chunk];
-  int n = static_cast<int>(chunk.size() - g_state.offset);
+  size_t n = chunk.size() - g_state.offset;
   if (n > capacity) n = capacity;
-  std::memcpy(buffer, chunk.data() + g_state.offset, static_cast<size_t>(n));
-  g_state.offset += static_cast<size_t>(n);
+  std::memcpy(buffer, chunk.data() + g_state.offset, n);
+  g_state.offset += n;
   if (g_state.offset == chunk.size()) {
     ++g_state.next_chunk;
     g_state.offset = 0;
   }
-  if (console && n > 0 && buffer[n - 1] == '\n') {
-    if (n < capacity) {
-      buffer[n - 1] = '\r';
-      buffer[n++] = '\n';
-    } else {
-      buffer[n - 1] = '\r';
-    }
+  return static_cast<ssize_t>(n);
+}
+
+ssize_t fake_write(int fd, const void* bytes, size_t count) {
+  const char* data = static_cast<const char*>(bytes);
+  if (fd == STDERR_FILENO) {
+    g_state.run->err.append(data, count);
+    return static_cast<ssize_t>(count);
   }
-  return n;
+  if (fd != STDOUT_FILENO) {
+    errno = EBADF;
+    return -1;
+  }
+  g_state.run->write_calls.emplace_back(data, count);
+  if (apply_fault(g_state.setup->write_faults, g_state.write_calls++, count)) {
+    return -1;
+  }
+  g_state.run->out.append(data, count);
+  return static_cast<ssize_t>(count);
 }
 
-WriteStatus fake_write_output(const char* bytes, size_t count) {
-  g_state.run->out.append(bytes, count);
-  return WriteStatus::kOk;
+int fake_poll(pollfd* fds, nfds_t count, int) {
+  ++g_state.run->waits;
+  for (nfds_t i = 0; i < count; ++i) fds[i].revents = fds[i].events;
+  return static_cast<int>(count);
 }
 
-void fake_write_error(const char* bytes, size_t count) {
-  g_state.run->err.append(bytes, count);
+int fake_tcgetattr(int fd, termios* settings) {
+  if (fd != STDIN_FILENO || !g_state.setup->input_is_console) {
+    errno = ENOTTY;
+    return -1;
+  }
+  *settings = termios{};
+  if (g_state.setup->terminal_gives_lines) settings->c_lflag = ICANON;
+  return 0;
 }
+
+int fake_tcflush(int fd, int queue) {
+  if (fd != STDIN_FILENO || queue != TCIFLUSH) {
+    errno = EINVAL;
+    return -1;
+  }
+  // Everything not yet read is gone.
+  g_state.run->input_discarded = true;
+  g_state.next_chunk = g_state.setup->input.size();
+  g_state.offset = 0;
+  return 0;
+}
+
+int fake_get_status_flags(int) { return O_WRONLY; }
+
+const SystemCalls kFakeCalls = {fake_read,    fake_write,
+                                fake_poll,    fake_tcgetattr,
+                                fake_tcflush, fake_get_status_flags};
 
 void fake_exit(int code) { throw ExitRequest{code}; }
 
-const Streams kFakeStreams = {fake_read, fake_write_output, fake_write_error,
-                              fake_exit};
+// Installs the fakes for its lifetime: the real streams and system calls are
+// back whichever way the run ends.
+class Installed {
+ public:
+  Installed() : streams_(kPosixStreams) {
+    streams_.exit_process = fake_exit;
+    g_streams = &streams_;
+    g_system_call_hooks = &kFakeCalls;
+  }
+  ~Installed() {
+    g_streams = &kPosixStreams;
+    g_system_call_hooks = nullptr;
+    g_state = State{};
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  Streams streams_;
+};
 
 }  // namespace
 
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   FakeRun run;
-  g_state = State{&setup, 0, 0, &run};
-  const Streams* saved = g_streams;
-  g_streams = &kFakeStreams;
+  Installed installed;
+  g_state = State{&setup, &run};
   console_reset(setup.input_is_console,
                 setup.input_is_console && setup.output_is_console);
   try {
@@ -84,7 +167,6 @@ FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
     } catch (const ExitRequest&) {
     }
   }
-  g_streams = saved;
   return run;
 }
 

@@ -1,5 +1,8 @@
-// Binds listio's streams to memory, so that statements can be run in-process
-// against scripted input, and a process exit becomes an exception.
+// Binds listio's standard streams to memory beneath the POSIX platform's own
+// functions, so that statements run in-process against scripted input through
+// the same reads, writes and retry loops as a program, system calls can be
+// made to fail or take part of a transfer, and a process exit becomes an
+// exception.
 #ifndef LISTIO_TESTS_FAKE_STREAMS_H
 #define LISTIO_TESTS_FAKE_STREAMS_H
 
@@ -9,6 +12,13 @@
 
 namespace lio::testing {
 
+// What one read or write system call does instead of a whole transfer: fail
+// with `error`, or (when `error` is 0) move at most `take` bytes.
+struct Fault {
+  int error = 0;
+  int take = 0;
+};
+
 struct FakeRun {
   std::string out;      // bytes written to standard output
   std::string err;      // bytes written to standard error
@@ -16,6 +26,10 @@ struct FakeRun {
   bool exited = false;  // the body ended through a process exit
   // What standard output held when each read of standard input was made.
   std::vector<std::string> out_at_read;
+  // The bytes each write system call to standard output was asked to write.
+  std::vector<std::string> write_calls;
+  int waits = 0;                 // polls for a stream to become ready
+  bool input_discarded = false;  // pending terminal input was flushed
 };
 
 struct FakeSetup {
@@ -25,10 +39,19 @@ struct FakeSetup {
   bool input_is_console = false;
   bool output_is_console = false;
   bool read_fails = false;
+  // What the first read system calls of standard input and the first write
+  // system calls to standard output do, one entry a call; later calls
+  // transfer normally. Faults make no call: EAGAIN is followed by a wait.
+  std::vector<Fault> read_faults = {};
+  std::vector<Fault> write_faults = {};
+  // A terminal in line mode; false for one left non-canonical, which gives
+  // each typed key as its own read.
+  bool terminal_gives_lines = true;
 };
 
 // Runs `body` as a program's main routine: sets up fresh console units, runs
-// it, and runs the end step as a process exit would.
+// it, and runs the end step as a process exit would. The real streams are
+// back in place when it returns or throws.
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body);
 
 }  // namespace lio::testing
