@@ -41,6 +41,9 @@ void console_setup(bool input_is_console, bool output_is_console);
 // running statements again within one process.
 void console_reset(bool input_is_console, bool output_is_console);
 
+// Forgets an input statement left open by a run that ended inside it.
+void reset_input_statement();
+
 }  // namespace lio
 
 #endif

@@ -26,6 +26,7 @@ void console_reset(bool input_is_console, bool output_is_console) {
     unit.ends_input = false;
   }
   g_console.end_step_done = false;
+  reset_input_statement();
   console_setup(input_is_console, output_is_console);
 }
 

@@ -1,6 +1,7 @@
 // Input statements: free-form values taken from lines of standard input,
 // with separators, null values, repeat counts and quoted or parenthesised
 // values.
+#include <cassert>
 #include <cstring>
 
 #include "console.h"
@@ -16,8 +17,13 @@ inline constexpr unsigned char kCtrlZ = 0x1a;
 
 enum class Form { kPlain, kParenthesised, kQuoted };
 
+// An input statement runs from lio_read_begin to lio_read_end, with item
+// operations only in between; statements never nest or overlap (checked in
+// debug builds). Its work begins at its first item, or at its end when it has
+// none.
 struct InputStatement {
-  bool started = false;
+  bool open = false;     // between lio_read_begin and lio_read_end
+  bool started = false;  // its start-of-statement work is done
   // What ended the latest value: ',' at statement start, then ' ' (also for a
   // tab, a line end or a closing parenthesis), ',', '/', or the byte that
   // followed a closing quote.
@@ -29,7 +35,11 @@ struct InputStatement {
   int32_t length = 0;
   bool too_long = false;  // characters beyond kValueMax were dropped
   Form form = Form::kPlain;
-  unsigned char quote = 0;
+  // The report for a number whose text passes kValueMax characters, given
+  // at once: the value cannot be taken whatever follows, and an endless
+  // text (standard input from /dev/zero) would otherwise be read forever.
+  // 0 for a character variable, which takes the start of any text.
+  int overlong_report = 0;
 };
 
 InputStatement g_in;
@@ -68,8 +78,8 @@ int ctrl_z_line(const char* data, int n) {
   return -1;
 }
 
-// Reads new data into the empty buffer and returns its first byte.
-[[gnu::noinline]] unsigned char refill() {
+// Reads new data into the used-up buffer.
+[[gnu::noinline]] void refill() {
   Unit& u = unit();
   if (u.ends_input) fail(LIO_F6501_END_OF_FILE);
   int n;
@@ -107,22 +117,31 @@ int ctrl_z_line(const char* data, int n) {
     u.ends_input = true;
   }
   u.mid_line = b[u.last] != '\n';
-  u.position = 1;
-  return b[0];
+}
+
+// The next byte of input, left in place; the buffer is refilled when it has
+// been used up.
+inline unsigned char peek() {
+  Unit& u = unit();
+  if (u.position > u.last) refill();
+  return static_cast<unsigned char>(u.buffer[u.position]);
 }
 
 inline unsigned char take() {
-  Unit& u = unit();
-  if (u.position > u.last) return refill();
-  return static_cast<unsigned char>(u.buffer[u.position++]);
+  unsigned char c = peek();
+  ++unit().position;
+  return c;
 }
+
+inline bool is_line_end(unsigned char c) { return c == '\r' || c == '\n'; }
 
 // Leaves the current line.
 void record_advance() {
   Unit& u = unit();
   if (g_console.input_is_console) {
-    // Nothing taken yet means the line to leave has not been read.
-    if (u.position == 0) take();
+    // A console line is read whole; an empty buffer means the line to leave
+    // has not been read yet.
+    if (u.last < 0) peek();
     u.last = -1;
     u.position = 0;
     u.mid_line = false;
@@ -151,8 +170,12 @@ void start_statement() {
 void append(unsigned char c) {
   if (g_in.length < kValueMax) {
     g_in.text[g_in.length++] = static_cast<char>(c);
-  } else {
-    g_in.too_long = true;
+    return;
+  }
+  g_in.too_long = true;
+  if (g_in.overlong_report != 0 && g_in.form != Form::kQuoted) {
+    fail(g_in.form == Form::kParenthesised ? LIO_F6504_INVALID_NUMBER
+                                           : g_in.overlong_report);
   }
 }
 
@@ -161,89 +184,132 @@ IntResult int_of_text() {
   return scan_int(g_in.text, g_in.length);
 }
 
-// Scans the next value into the value state, ending at its separator.
+// A '*' after a count: the value that follows is given to that many items.
+void take_repeat_count() {
+  if (g_in.repeat != 0) fail(LIO_F6503_MULTIPLE_REPEAT);
+  IntResult count = int_of_text();
+  if (count.error != 0) fail(count.error);
+  if (count.value < 1) fail(LIO_F6502_REPEAT_NOT_POSITIVE);
+  g_in.repeat = count.value - 1;
+  g_in.length = 0;
+}
+
+// Blanks and a comma after them are one separator: true when the comma just
+// taken is that comma.
+bool comma_joins_blanks() {
+  if (g_in.length != 0 || g_in.last_separator != ' ' || g_in.repeat != 0) {
+    return false;
+  }
+  g_in.last_separator = ',';
+  return true;
+}
+
+// The rest of a quoted value: up to the closing quote, a doubled quote
+// standing for one. It may go on over lines.
+void scan_quoted(unsigned char quote) {
+  g_in.form = Form::kQuoted;
+  for (;;) {
+    if (is_line_end(peek())) {
+      record_advance();
+      take();  // a quoted value goes on after the next line's first byte
+      continue;
+    }
+    unsigned char c = take();
+    if (c == quote) {
+      unsigned char next = peek();
+      if (next != quote) {
+        if (next != '\n') take();  // the line end is left by a record advance
+        g_in.last_separator = next;
+        return;
+      }
+      take();
+    }
+    append(c);
+  }
+}
+
+// The rest of a parenthesised value: up to the closing parenthesis, blanks
+// dropped, commas kept. It may go on over lines; one that does keeps the
+// rest of its last line for the next statement.
+void scan_parenthesised() {
+  g_in.form = Form::kParenthesised;
+  for (;;) {
+    if (is_line_end(peek())) {
+      record_advance();
+      if (g_in.length != 0) g_in.end_of_record = true;
+      continue;
+    }
+    unsigned char c = take();
+    switch (c) {
+      case ' ':
+      case '\t':
+        continue;
+      case '(':
+        if (g_in.length == 0) continue;
+        break;
+      case ')':
+        g_in.last_separator = ' ';
+        return;
+      case '\'':
+      case '"':
+        if (g_in.length == 0) return scan_quoted(c);
+        break;
+      case '*':
+        take_repeat_count();
+        continue;
+      case ',':
+        if (comma_joins_blanks()) continue;
+        break;
+      case '/':
+        g_in.last_separator = '/';
+        return;
+      default:
+        break;
+    }
+    append(c);
+  }
+}
+
+// Scans the next value into the value state, ending at its separator. A
+// value is plain unless its first byte opens a quoted or parenthesised one.
 void scan_value() {
   g_in.length = 0;
   g_in.too_long = false;
   g_in.form = Form::kPlain;
   g_in.end_of_record = false;
   for (;;) {
-    unsigned char c = take();
-    if (c == '\r' || c == '\n') {
-      unit().position--;  // the line end is left by the record advance
+    if (is_line_end(peek())) {
       record_advance();
-      if (g_in.form == Form::kQuoted) {
-        take();  // a quoted value goes on after the next line's first byte
-        continue;
-      }
       // The value ends here when it has begun, or when a repeat count waits
       // for it; either way this line has now been left.
-      if (g_in.length != 0 || (g_in.repeat != 0 && g_in.form == Form::kPlain)) {
+      if (g_in.length != 0 || g_in.repeat != 0) {
         g_in.end_of_record = true;
+        g_in.last_separator = ' ';
+        return;
       }
-      c = ' ';
-    } else if (g_in.form == Form::kQuoted) {
-      if (c == g_in.quote) {
-        unsigned char next = take();
-        if (next != g_in.quote) {
-          if (next == '\n') unit().position--;
-          g_in.last_separator = next;
-          return;
-        }
-      }
-      append(c);
       continue;
     }
-
+    unsigned char c = take();
     switch (c) {
       case ' ':
       case '\t':
-        if ((g_in.length == 0 && g_in.repeat == 0) ||
-            g_in.form == Form::kParenthesised) {
-          continue;
-        }
+        if (g_in.length == 0 && g_in.repeat == 0) continue;
         g_in.last_separator = ' ';
         return;
       case '(':
-        if (g_in.length == 0) {
-          g_in.form = Form::kParenthesised;
-          continue;
-        }
-        break;
-      case ')':
-        if (g_in.form == Form::kParenthesised) {
-          g_in.last_separator = ' ';
-          return;
-        }
+        if (g_in.length == 0) return scan_parenthesised();
         break;
       case '\'':
       case '"':
-        if (g_in.length == 0) {
-          g_in.form = Form::kQuoted;
-          g_in.quote = c;
-          continue;
-        }
+        if (g_in.length == 0) return scan_quoted(c);
         break;
-      case '*': {
-        if (g_in.repeat != 0) fail(LIO_F6503_MULTIPLE_REPEAT);
-        IntResult count = int_of_text();
-        if (count.error != 0) fail(count.error);
-        if (count.value < 1) fail(LIO_F6502_REPEAT_NOT_POSITIVE);
-        g_in.repeat = count.value - 1;
-        g_in.length = 0;
+      case '*':
+        take_repeat_count();
         continue;
-      }
       case ',':
-        if (g_in.length == 0 && g_in.last_separator == ' ' &&
-            g_in.repeat == 0) {
-          g_in.last_separator = ',';  // blanks and a comma: one separator
-          continue;
-        }
-        if (g_in.form != Form::kParenthesised) {
-          g_in.last_separator = ',';
-          return;
-        }
-        break;
+        if (comma_joins_blanks()) continue;
+        g_in.last_separator = ',';
+        return;
       case '/':
         g_in.last_separator = '/';
         return;
@@ -257,8 +323,10 @@ void scan_value() {
 // Gives the next value to a variable through `store`, which sees the value
 // state; skipped items leave their variable alone.
 template <typename Store>
-void serve(Store store) {
+void serve(int overlong_report, Store store) {
+  assert(g_in.open && "an item outside an input statement");
   start_statement();
+  g_in.overlong_report = overlong_report;
   if (g_in.repeat != 0) {
     --g_in.repeat;
   } else if (g_in.last_separator == '/') {
@@ -275,10 +343,16 @@ void serve(Store store) {
 
 using namespace lio;
 
-void lio_read_begin(void) { g_in.started = false; }
+void lio::reset_input_statement() { g_in = InputStatement{}; }
+
+void lio_read_begin(void) {
+  assert(!g_in.open && "an input statement inside another");
+  g_in.open = true;
+  g_in.started = false;
+}
 
 void lio_read_int4(int32_t* variable) {
-  serve([variable] {
+  serve(kErrInvalidInt, [variable] {
     if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
     IntResult r = int_of_text();
     if (r.error != 0) fail(r.error);
@@ -287,7 +361,7 @@ void lio_read_int4(int32_t* variable) {
 }
 
 void lio_read_real4(float* variable) {
-  serve([variable] {
+  serve(kErrInvalidReal, [variable] {
     if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
     if (g_in.too_long) fail(kErrInvalidReal);
     RealResult r = scan_real(g_in.text, g_in.length);
@@ -297,7 +371,7 @@ void lio_read_real4(float* variable) {
 }
 
 void lio_read_char(char* variable, int32_t length) {
-  serve([variable, length] {
+  serve(0, [variable, length] {
     if (length <= 0) return;
     int32_t copied = g_in.length < length ? g_in.length : length;
     std::memcpy(variable, g_in.text, static_cast<size_t>(copied));
@@ -306,7 +380,9 @@ void lio_read_char(char* variable, int32_t length) {
 }
 
 void lio_read_end(void) {
+  assert(g_in.open && "an input statement ended that was not begun");
   start_statement();
   if (!g_in.end_of_record) record_advance();
   g_in.started = false;
+  g_in.open = false;
 }
