@@ -46,6 +46,17 @@ int lio_main(void) {
     real_line("f", static_cast<float>(g_huge));
   } else if (is(scenario, "underflow")) {
     real_line("f", static_cast<float>(g_tiny));
+  } else if (is(scenario, "flood")) {
+    // Far more output than a terminal holds, no two records alike.
+    char text[60];
+    for (int i = 0; i < 3000; ++i) {
+      for (int j = 0; j < 60; ++j)
+        text[j] = static_cast<char>('a' + (i + j) % 26);
+      lio_write_begin();
+      lio_write_int4(i);
+      lio_write_text(text, 60);
+      lio_write_end();
+    }
   } else if (is(scenario, "long")) {
     // Many records in one statement: more than the inline record slots. A
     // statement of items counted at run time needs the C interface.

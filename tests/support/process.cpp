@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -34,18 +37,36 @@ std::vector<char*> make_argv(const std::string& path,
   return argv;
 }
 
+// How a run's output is read.
+struct Drain {
+  int timeout_ms = 20000;  // no output and no end for this long: a hang
+  int start_delay_ms = 0;  // nothing is read before this
+  size_t piece = 4096;     // bytes taken per read
+  int pause_us = 0;        // between reads
+};
+
 // Reads every fd in `fds` into the matching string until all reach end of
 // file (or, for a terminal master, report an error once the slave is gone).
-void drain(std::vector<std::pair<int, std::string*>> fds) {
+// False when nothing happened for the timeout.
+bool drain(std::vector<std::pair<int, std::string*>> fds,
+           const Drain& how = {}) {
+  if (how.start_delay_ms > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(how.start_delay_ms));
+  }
   while (!fds.empty()) {
     std::vector<pollfd> polls;
     for (auto& [fd, _] : fds) polls.push_back({fd, POLLIN, 0});
-    int ready = poll(polls.data(), polls.size(), 20000);
-    check(ready > 0, "poll (the program may hang)");
+    int ready = poll(polls.data(), polls.size(), how.timeout_ms);
+    if (ready == 0) {
+      for (auto& [fd, _] : fds) close(fd);
+      return false;
+    }
+    check(ready > 0 || errno == EINTR, "poll");
     for (size_t i = polls.size(); i-- > 0;) {
       if (polls[i].revents == 0) continue;
       char buffer[4096];
-      ssize_t n = read(fds[i].first, buffer, sizeof buffer);
+      ssize_t n =
+          read(fds[i].first, buffer, std::min(how.piece, sizeof buffer));
       if (n > 0) {
         fds[i].second->append(buffer, static_cast<size_t>(n));
       } else if (n == 0 || errno != EINTR) {
@@ -53,7 +74,32 @@ void drain(std::vector<std::pair<int, std::string*>> fds) {
         fds.erase(fds.begin() + static_cast<long>(i));
       }
     }
+    if (how.pause_us > 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(how.pause_us));
+    }
   }
+  return true;
+}
+
+// A pseudo-terminal master, and the name of its slave.
+int open_terminal(std::string& slave_name) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0,
+        "posix_openpt");
+  slave_name = ptsname(master);
+  return master;
+}
+
+// The terminal settings of the runs: no echo and no output processing, so
+// that the bytes read back are exactly those the program wrote.
+void set_up_terminal(int slave) {
+  termios t;
+  tcgetattr(slave, &t);
+  t.c_lflag |= ICANON;
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is a byte, not a stop
+  tcsetattr(slave, TCSANOW, &t);
 }
 
 void wait_for(pid_t pid, ProcessResult& result) {
@@ -80,6 +126,19 @@ ProcessResult run_process(const std::string& path,
     close(out[0]);
     out[0] = -1;
   }
+  std::string slave_name;
+  if (options.output == Output::kSlowTerminal) {
+    close(out[0]);
+    out[0] = open_terminal(slave_name);
+  }
+  std::string file_name;
+  if (options.output == Output::kFile) {
+    char name[] = "/tmp/listio_output_XXXXXX";
+    int fd = mkstemp(name);
+    check(fd >= 0, "mkstemp");
+    close(fd);
+    file_name = name;
+  }
   auto argv = make_argv(path, options.args);
   pid_t pid = fork();
   check(pid >= 0, "fork");
@@ -87,8 +146,11 @@ ProcessResult run_process(const std::string& path,
     for (const auto& e : options.env) putenv(const_cast<char*>(e.c_str()));
     if (options.stdin_closed) {
       close(0);
+    } else if (options.stdin_path != nullptr) {
+      dup2(open(options.stdin_path, O_RDONLY | O_CLOEXEC), 0);
     } else {
       dup2(in[0], 0);
+      if (options.stdin_nonblocking) fcntl(0, F_SETFL, O_NONBLOCK);
     }
     switch (options.output) {
       case Output::kPipe:
@@ -104,8 +166,29 @@ ProcessResult run_process(const std::string& path,
       case Output::kReadOnly:
         dup2(open("/dev/null", O_RDONLY | O_CLOEXEC), 1);
         break;
+      case Output::kFile:
+        dup2(open(file_name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC), 1);
+        break;
+      case Output::kSlowTerminal: {
+        int slave = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        set_up_terminal(slave);
+        fcntl(slave, F_SETFL, O_NONBLOCK);
+        dup2(slave, 1);
+        break;
+      }
     }
     dup2(err[1], 2);
+    if (options.file_size_limit > 0) {
+      rlimit limit;
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = static_cast<rlim_t>(options.file_size_limit);
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
     execv(path.c_str(), argv.data());
     _exit(127);
   }
@@ -123,44 +206,91 @@ ProcessResult run_process(const std::string& path,
     }
     close(in[1]);
   });
+  std::thread signaller([&] {
+    if (options.send_signal == 0) return;
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(options.signal_delay_ms));
+    kill(pid, options.send_signal);  // not yet reaped: still this process
+  });
   ProcessResult result;
   std::vector<std::pair<int, std::string*>> fds = {{err[0], &result.err}};
   if (out[0] >= 0) fds.push_back({out[0], &result.out});
-  drain(fds);
+  Drain how;
+  how.timeout_ms = options.timeout_ms;
+  if (options.output == Output::kSlowTerminal) {
+    // Let the program fill the terminal, then take its output in small
+    // pieces, so that it keeps finding the terminal nearly full.
+    how.start_delay_ms = 300;
+    how.piece = 100;
+    how.pause_us = 200;
+  }
+  if (!drain(fds, how)) {
+    kill(pid, SIGKILL);
+    result.timed_out = true;
+  }
+  signaller.join();
   writer.join();
   wait_for(pid, result);
+  if (!file_name.empty()) {
+    FILE* f = fopen(file_name.c_str(), "rb");
+    check(f != nullptr, "fopen");
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, f)) > 0)
+      result.out.append(buffer, n);
+    fclose(f);
+    unlink(file_name.c_str());
+  }
   return result;
 }
 
 ProcessResult run_on_terminal(const std::string& path,
                               const std::string& typed) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  check(master >= 0 && grantpt(master) == 0 && unlockpt(master) == 0,
-        "posix_openpt");
-  std::string slave_name = ptsname(master);
-  int err[2];
-  check(pipe2(err, O_CLOEXEC) == 0, "pipe");
+  return run_on_terminal(path, typed, false);
+}
+
+ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
+                              bool read_after) {
+  std::string slave_name;
+  int master = open_terminal(slave_name);
+  int err[2], left[2];
+  check(pipe2(err, O_CLOEXEC) == 0 && pipe2(left, O_CLOEXEC) == 0, "pipe");
   auto argv = make_argv(path, {});
   pid_t pid = fork();
   check(pid >= 0, "fork");
   if (pid == 0) {
     setsid();
     int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
-    termios t;
-    tcgetattr(slave, &t);
-    t.c_lflag |= ICANON;
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
-    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is a byte, not a stop
-    tcsetattr(slave, TCSANOW, &t);
+    set_up_terminal(slave);
     dup2(slave, 0);
     dup2(slave, 1);
     dup2(err[1], 2);
     close(slave);
-    execv(path.c_str(), argv.data());
-    _exit(127);
+    if (!read_after) {
+      execv(path.c_str(), argv.data());
+      _exit(127);
+    }
+    // The program runs as a child of this process, which then reads the
+    // terminal as the shell that started the program would.
+    pid_t program = fork();
+    if (program == 0) {
+      execv(path.c_str(), argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    fcntl(0, F_SETFL, O_NONBLOCK);
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(0, buffer, sizeof buffer)) > 0) {
+      if (write(left[1], buffer, static_cast<size_t>(n)) < 0) break;
+    }
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+    _exit(WEXITSTATUS(status));
   }
   close(err[1]);
+  close(left[1]);
   // Wait until the child has set the terminal up, so the typed keys are read
   // under its settings, then type them all: canonical mode hands them over a
   // line per read.
@@ -173,7 +303,12 @@ ProcessResult run_on_terminal(const std::string& path,
             static_cast<ssize_t>(typed.size()),
         "write to terminal");
   ProcessResult result;
-  drain({{master, &result.out}, {err[0], &result.err}});
+  if (!drain({{master, &result.out},
+              {err[0], &result.err},
+              {left[0], &result.left}})) {
+    kill(pid, SIGKILL);
+    result.timed_out = true;
+  }
   wait_for(pid, result);
   return result;
 }

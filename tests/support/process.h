@@ -9,10 +9,14 @@
 namespace lio::testing {
 
 struct ProcessResult {
-  std::string out;     // bytes the program wrote to standard output
-  std::string err;     // bytes it wrote to standard error
-  int exit_code = -1;  // -1 when it was killed by a signal
-  int signal = 0;      // the signal that killed it, if any
+  std::string out;         // bytes the program wrote to standard output
+  std::string err;         // bytes it wrote to standard error
+  int exit_code = -1;      // -1 when it was killed by a signal
+  int signal = 0;          // the signal that killed it, if any
+  bool timed_out = false;  // it was killed for running too long
+  // What a reader of the terminal found queued after the program ended
+  // (run_on_terminal with `read_after`).
+  std::string left;
 };
 
 enum class Output {
@@ -21,6 +25,10 @@ enum class Output {
   kClosed,      // descriptor 1 closed
   kReadOnly,    // a file opened for reading only
   kBrokenPipe,  // a pipe whose reader has gone away
+  kFile,        // a regular file, read back into `out` after the run
+  // A pseudo-terminal left non-blocking and read slowly, so that it takes
+  // records in pieces; no output processing, so `out` holds the bytes.
+  kSlowTerminal,
 };
 
 struct ProcessOptions {
@@ -30,8 +38,19 @@ struct ProcessOptions {
   std::vector<std::string> input;
   int chunk_delay_ms = 0;
   bool stdin_closed = false;
+  const char* stdin_path = nullptr;  // a file to read instead of the pipe
+  bool stdin_nonblocking = false;    // the input pipe left non-blocking
   Output output = Output::kPipe;
   std::vector<std::string> env;  // extra NAME=value entries
+  // The process's file-size limit in bytes (ulimit -f); 0 for none.
+  long file_size_limit = 0;
+  std::vector<int> blocked_signals;  // blocked when the program starts
+  std::vector<int> ignored_signals;  // ignored when the program starts
+  // Sent to the program `signal_delay_ms` after it started, when not 0.
+  int send_signal = 0;
+  int signal_delay_ms = 0;
+  // A program still running after this long is killed (`timed_out`).
+  int timeout_ms = 20000;
 };
 
 ProcessResult run_process(const std::string& path,
@@ -43,6 +62,12 @@ ProcessResult run_process(const std::string& path,
 // (LF for Enter, 0x04 for the end-of-input key); standard error is a pipe.
 ProcessResult run_on_terminal(const std::string& path,
                               const std::string& typed);
+
+// The same, and with `read_after`, a reader that takes whatever is still
+// queued on the terminal once the program has ended, as the shell that
+// started it would: into `left`.
+ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
+                              bool read_after);
 
 // Path of a built program, from the directory CMake gave the tests.
 std::string program_path(const std::string& name);
