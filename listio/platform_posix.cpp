@@ -141,39 +141,41 @@ WriteStatus classify_write_error(int error) {
   }
 }
 
-}  // namespace
-
-[[gnu::noinline]] WriteStatus write_all(int fd, const char* bytes,
-                                        size_t count) {
-  while (count > 0) {
-    ssize_t n = sys_write(fd, bytes, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        wait_until_ready(fd, POLLOUT);
-        continue;
-      }
+// Carries a transfer to `fd` on from the result `n` of its latest write
+// call, which was asked for all of `bytes`.
+[[gnu::noinline]] WriteStatus carry_on(int fd, const char* bytes, size_t count,
+                                       ssize_t n) {
+  for (;;) {
+    if (n > 0) {
+      // The rest starts after the bytes taken.
+      bytes += n;
+      count -= static_cast<size_t>(n);
+      if (count == 0) return WriteStatus::kOk;
+    } else if (n == 0) {
+      return WriteStatus::kDeviceFull;
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      wait_until_ready(fd, POLLOUT);
+    } else if (errno != EINTR) {
       return classify_write_error(errno);
     }
-    if (n == 0) return WriteStatus::kDeviceFull;
-    bytes += n;
-    count -= static_cast<size_t>(n);
+    n = sys_write(fd, bytes, count);
   }
-  return WriteStatus::kOk;
+}
+
+}  // namespace
+
+WriteStatus write_all(int fd, const char* bytes, size_t count) {
+  if (count == 0) return WriteStatus::kOk;
+  return carry_on(fd, bytes, count, sys_write(fd, bytes, count));
 }
 
 namespace {
 
 WriteStatus posix_write_output(const char* bytes, size_t count) {
-  // A record nearly always goes in one transfer; the loop is for the rest,
-  // which starts after the bytes already taken.
+  // A record nearly always goes in one transfer.
   ssize_t n = sys_write(STDOUT_FILENO, bytes, count);
-  if (n >= 0 && static_cast<size_t>(n) == count) return WriteStatus::kOk;
-  if (n > 0) {
-    bytes += n;
-    count -= static_cast<size_t>(n);
-  }
-  return write_all(STDOUT_FILENO, bytes, count);
+  if (static_cast<size_t>(n) == count) return WriteStatus::kOk;
+  return carry_on(STDOUT_FILENO, bytes, count, n);
 }
 
 void posix_write_error(const char* bytes, size_t count) {

@@ -410,9 +410,38 @@ TEST(ReadLines, CtrlZLineEndsTheInputWhenItIsReached) {
             "E6501");
   FakeSetup setup{{"ab\ncd\x1a\r\nef\n"}};
   EXPECT_EQ(read_statements(setup, 2), "ab|E6501");
+  // The whole line is the end of input: a bad value before the Ctrl-Z on
+  // it is never read.
+  EXPECT_EQ(read_items(Items::kThreeReals, {"1 2 x \x1a\r\n"}, false), "E6501");
+}
+
+TEST(ReadLines, StatementWithoutItemsLeavesALine) {
+  for (bool console : {false, true}) {
+    FakeSetup setup;
+    setup.input_is_console = console;
+    setup.output_is_console = console;
+    setup.input = console ? std::vector<std::string>{"1\n", "2\n"}
+                          : std::vector<std::string>{"1\n2\n"};
+    int32_t value = 0;
+    FakeRun run = run_fake(setup, [&] {
+      lio_read_begin();
+      lio_read_end();
+      lio_read_begin();
+      lio_read_int4(&value);
+      lio_read_end();
+    });
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(value, 2) << (console ? "on a console" : "redirected");
+  }
 }
 
 TEST(ReadLines, OverlongValuesAreRejectedNotCut) {
+  // A value text has at most 259 characters.
+  const std::string zeros(257, '0');
+  EXPECT_EQ(read_items(Items::kReal, {"5." + zeros + "\n"}, false), "5");
+  EXPECT_EQ(read_items(Items::kReal, {"5.0" + zeros + "\n"}, false), "E6103");
+  EXPECT_EQ(read_items(Items::kInt, {zeros + "07\n"}, false), "7");
+  EXPECT_EQ(read_items(Items::kInt, {zeros + "007\n"}, false), "E6101");
   const std::string digits(300, '1');
   EXPECT_EQ(read_items(Items::kReal, {"0." + digits + "\n"}, false), "E6103");
   EXPECT_EQ(read_items(Items::kInt, {digits + "\n"}, false), "E6101");
@@ -422,6 +451,43 @@ TEST(ReadLines, OverlongValuesAreRejectedNotCut) {
   std::string lines = "(";
   for (int i = 0; i < 30; ++i) lines += "abcdefghij\n";
   EXPECT_EQ(read_items(Items::kChar, {lines + ")\n"}, false), "a");
+}
+
+TEST(ReadLines, OverlongNumberIsRejectedWithoutReadingOn) {
+  // The read after the first 400 characters would fail: the text is
+  // rejected before it is made.
+  const std::string digits(400, '1');
+  const struct {
+    Items items;
+    std::string text;
+    const char* expected;
+  } cases[] = {
+      {Items::kInt, digits, "E6101"},
+      {Items::kReal, digits, "E6103"},
+      {Items::kInt, "(" + digits, "E6504"},
+      {Items::kReal, "(" + digits, "E6504"},
+      // A character value takes the start of any text.
+      {Items::kChar, digits, "E6500"},
+  };
+  for (const auto& c : cases) {
+    FakeSetup setup;
+    setup.input = {c.text};
+    setup.read_fails = true;
+    char ch = 0;
+    int32_t i = 0;
+    float r = 0;
+    FakeRun run = run_fake(setup, [&] {
+      lio_read_begin();
+      if (c.items == Items::kInt) lio_read_int4(&i);
+      if (c.items == Items::kReal) lio_read_real4(&r);
+      if (c.items == Items::kChar) lio_read_char(&ch, 1);
+      lio_read_end();
+    });
+    size_t at = run.err.find("error F");
+    ASSERT_NE(at, std::string::npos) << c.text.substr(0, 2);
+    EXPECT_EQ("E" + run.err.substr(at + 7, 4), c.expected)
+        << c.text.substr(0, 2);
+  }
 }
 
 }  // namespace
