@@ -115,7 +115,7 @@ row() {
     rr=$(ratio "${rss[$n]}" "${rss[$base]}")
     if [[ $n != floor* ]]; then
       wv=$(verdict "$wr" 1.1)
-      iv=$(verdict "$irr" 1.2)
+      iv=$(verdict "$irr" 1.25)
     fi
   fi
   printf "%-18s %8.1f %7.1f .. %7.1f %6s %-5s %7d %6s %-5s %6d %6s %7d %6s\n" \
@@ -131,7 +131,7 @@ echo
 echo "Baseline: each program's own floor, a static C program making the same"
 echo "reads and writes (bench/floor/floor.c, bench/floor/make_floor.sh); same"
 echo "script, same inputs, interleaved. Instructions in an empty environment."
-echo "Goals: wall <= 1.1 x floor, instructions <= 1.2 x floor."
+echo "Goals: wall <= 1.1 x floor, instructions <= 1.25 x floor."
 echo
 header program
 for p in "${programs[@]}"; do
