@@ -111,8 +111,16 @@ TEST(PlatformWrite, PartialTransfersAreCarriedOn) {
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   fcntl(fds[1], F_SETFL, O_NONBLOCK);
+  // Bytes with no period, so that a piece sent twice cannot pass for the
+  // right one.
   std::string data(1 << 20, '\0');
-  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<char>(i * 7);
+  uint32_t state = 2463534242u;
+  for (char& byte : data) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    byte = static_cast<char>(state >> 24);
+  }
   std::string received;
   std::thread reader([&] {
     char buffer[4096];

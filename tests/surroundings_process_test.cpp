@@ -71,6 +71,27 @@ TEST(Surroundings, ArithmeticFaultWithTheSignalBlockedByTheParent) {
   }
 }
 
+TEST(Surroundings, ArithmeticFaultEndsWithoutTheExitHandlers) {
+  // The fault is reported from inside its signal handler, where running the
+  // C library's exit handlers is not safe; the other endings run them.
+  const struct {
+    const char* scenario;
+    std::string err;
+  } cases[] = {
+      {"divide", math_report("M6103", "divide by zero")},
+      {"records", "[exit handlers]"},
+      {"stop", "[exit handlers]"},
+      {"error",
+       read_report("F6504", "invalid number in input") + "[exit handlers]"},
+  };
+  for (const auto& c : cases) {
+    ProcessOptions options = probe_options(c.scenario);
+    options.env.push_back("LIO_PROBE_ATEXIT=1");
+    ProcessResult r = run_process(LISTIO_PROBE, options);
+    EXPECT_EQ(r.err, c.err) << c.scenario;
+  }
+}
+
 TEST(Surroundings, ArithmeticSignalSentByAnotherProcessIsNoFault) {
   // Sent while the program waits for its input: it ends as the signal's
   // default action ends a process, without a report or an end step.
@@ -101,17 +122,29 @@ TEST(Surroundings, NonBlockingInputIsWaitedFor) {
 TEST(Surroundings, OverlongTypedLineLeavesNothingForTheNextReader) {
   // The reader finds what the program did not read...
   ProcessResult r = run_on_terminal(program_path("najveci"),
-                                    "1 2 3\nnot for najveci\n", true);
+                                    "1 2 3\nnot for najveci\n", {true});
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.left, "not for najveci\n");
   // ...but after an overlong line, neither its rest nor the lines typed
   // after it: they were typed for the program, which has ended.
   r = run_on_terminal(program_path("najveci"),
                       std::string(140, '1') + "; echo rest\necho ahead\n",
-                      true);
+                      {true});
   EXPECT_EQ(r.err, read_report("F6407", "terminal buffer overflow"));
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.left, "");
+}
+
+TEST(Surroundings, TerminalWithoutLineModeGivesTheTypedLine) {
+  // Each key arrives as its own read; the program takes the line up to its
+  // Enter, as a terminal in line mode would give it.
+  TerminalOptions keys;
+  keys.canonical = false;
+  keys.key_delay_ms = 30;
+  ProcessResult canonical = run_on_terminal(program_path("squareband"), "12\n");
+  ASSERT_EQ(canonical.exit_code, 0);
+  ProcessResult r = run_on_terminal(program_path("squareband"), "12\n", keys);
+  expect_run(r, canonical.out, "", 0);
 }
 
 TEST(Surroundings, EndlessValueTextIsRejectedWithoutReadingItAll) {

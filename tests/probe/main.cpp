@@ -1,6 +1,8 @@
 // A small program on listio for whole-process tests of the frame and of
 // output statements. The scenario comes from LIO_PROBE, so that command-line
 // arguments stay free to be ignored.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -20,6 +22,9 @@ void real_line(std::string_view label, float value) {
   lio::write(label, value);
 }
 
+// Shows on standard error whether the C library's exit ran.
+void on_exit_handlers() { (void)!write(2, "[exit handlers]", 15); }
+
 bool is(const char* scenario, const char* name) {
   return std::strcmp(scenario, name) == 0;
 }
@@ -29,6 +34,7 @@ bool is(const char* scenario, const char* name) {
 int lio_main(void) {
   const char* scenario = std::getenv("LIO_PROBE");
   if (scenario == nullptr) scenario = "records";
+  if (std::getenv("LIO_PROBE_ATEXIT") != nullptr) std::atexit(on_exit_handlers);
   line("first");
   if (is(scenario, "records")) {
     line("second");

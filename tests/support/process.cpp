@@ -246,11 +246,11 @@ ProcessResult run_process(const std::string& path,
 
 ProcessResult run_on_terminal(const std::string& path,
                               const std::string& typed) {
-  return run_on_terminal(path, typed, false);
+  return run_on_terminal(path, typed, TerminalOptions{});
 }
 
 ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
-                              bool read_after) {
+                              const TerminalOptions& options) {
   std::string slave_name;
   int master = open_terminal(slave_name);
   int err[2], left[2];
@@ -262,11 +262,19 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
     setsid();
     int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
     set_up_terminal(slave);
+    if (!options.canonical) {
+      termios t;
+      tcgetattr(slave, &t);
+      t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+      t.c_cc[VMIN] = 1;
+      t.c_cc[VTIME] = 0;
+      tcsetattr(slave, TCSANOW, &t);
+    }
     dup2(slave, 0);
     dup2(slave, 1);
     dup2(err[1], 2);
     close(slave);
-    if (!read_after) {
+    if (!options.read_after) {
       execv(path.c_str(), argv.data());
       _exit(127);
     }
@@ -299,9 +307,17 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
     if (tcgetattr(master, &t) == 0 && (t.c_lflag & ECHO) == 0) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
-  check(write(master, typed.data(), typed.size()) ==
-            static_cast<ssize_t>(typed.size()),
-        "write to terminal");
+  if (options.key_delay_ms == 0) {
+    check(write(master, typed.data(), typed.size()) ==
+              static_cast<ssize_t>(typed.size()),
+          "write to terminal");
+  } else {
+    for (char key : typed) {
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(options.key_delay_ms));
+      check(write(master, &key, 1) == 1, "write to terminal");
+    }
+  }
   ProcessResult result;
   if (!drain({{master, &result.out},
               {err[0], &result.err},

@@ -63,11 +63,19 @@ ProcessResult run_process(const std::string& path,
 ProcessResult run_on_terminal(const std::string& path,
                               const std::string& typed);
 
-// The same, and with `read_after`, a reader that takes whatever is still
-// queued on the terminal once the program has ended, as the shell that
-// started it would: into `left`.
+struct TerminalOptions {
+  // A reader that takes whatever is still queued on the terminal once the
+  // program has ended, as the shell that started it would: into `left`.
+  bool read_after = false;
+  // Line mode off (stty -icanon): each key is handed over as it is typed.
+  bool canonical = true;
+  // Typed one key at a time, with this pause before each; 0 types all at
+  // once.
+  int key_delay_ms = 0;
+};
+
 ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
-                              bool read_after);
+                              const TerminalOptions& options);
 
 // Path of a built program, from the directory CMake gave the tests.
 std::string program_path(const std::string& name);
