@@ -2,13 +2,16 @@
 // transfer, beneath the platform's own retry loops.
 #include <errno.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "fake_streams.h"
 #include "gtest/gtest.h"
 #include "listio.h"
+#include "platform.h"
 #include "program_expect.h"
+#include "system_calls.h"
 
 namespace {
 
@@ -180,6 +183,16 @@ TEST(ReadFaults, OverlongTypedLineDiscardsTheInputTypedAhead) {
     EXPECT_EQ(run.exited, overlong);
     EXPECT_EQ(run.input_discarded, overlong);
   }
+}
+
+TEST(FakeStreams, RealStreamsAreBackHoweverTheRunEnds) {
+  EXPECT_THROW(run_fake({}, [] { throw std::runtime_error("test"); }),
+               std::runtime_error);
+  EXPECT_EQ(lio::g_streams, &lio::kPosixStreams);
+  EXPECT_EQ(lio::g_system_call_hooks, nullptr);
+  run_fake({}, [] { lio_run_error(LIO_F6504_INVALID_NUMBER); });
+  EXPECT_EQ(lio::g_streams, &lio::kPosixStreams);
+  EXPECT_EQ(lio::g_system_call_hooks, nullptr);
 }
 
 }  // namespace
