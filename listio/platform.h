@@ -23,10 +23,15 @@ inline constexpr int kReadFailed = -1;
 
 struct Streams {
   // Reads at most `capacity` bytes of standard input into `buffer`: the
-  // count, 0 at end of input (a closed pipe included), kReadFailed on
-  // failure. A console read gives one typed line, its Enter as CR LF.
+  // count, 0 at end of input, kReadFailed on failure; a stream left
+  // non-blocking is waited for. A console read gives one typed line, its
+  // Enter as CR LF, even from a terminal that hands over single keys; a line
+  // that does not fit fills the buffer without its line end, and the input
+  // typed ahead is discarded, since the program ends on it.
   int (*read_input)(char* buffer, int capacity, bool console);
-  // Writes all of `bytes` to standard output, retrying partial transfers.
+  // Writes all of `bytes` to standard output, going on after partial
+  // transfers from the first byte not taken and waiting for a stream left
+  // non-blocking.
   WriteStatus (*write_output)(const char* bytes, size_t count);
   // Writes all of `bytes` to standard error; failures are of no interest.
   void (*write_error)(const char* bytes, size_t count);
