@@ -6,23 +6,23 @@
 // the value's bits, so it is exact and cannot raise a floating-point trap.
 //
 // The work is one scaling: n = floor(value * 10^q), with q chosen so that n
-// has 18 or 19 digits, computed as a 64 x 128-bit product and a shift. The
-// two roundings together are then one division of n by a constant.
+// has 18 or 19 digits, computed by fixed-point multiplication with a 128-bit
+// power of ten (a 64 x 128-bit product and a shift). The two roundings
+// together are then one division of n by a constant.
 #include <bit>
 #include <cstring>
 
 #include "convert.h"
+#include "wide.h"
 
 namespace lio {
 namespace {
-
-using u128 = unsigned __int128;
 
 constexpr uint64_t kPow10_10 = 10000000000ull;
 constexpr uint64_t kPow10_18 = 1000000000000000000ull;
 
 // 10^q for the scales a float needs, as T * 2^shift * multiplier with T a
-// 128-bit value in [2^127, 2^128).
+// 128-bit value in [2^127, 2^128), rounded up where it is not exact.
 //
 // q runs from -21 (values near 3.4e38 scaled down to 18 digits) to 62 (the
 // smallest subnormal, 1.4e-45, scaled up).
@@ -37,8 +37,7 @@ constexpr uint64_t kPow10_18 = 1000000000000000000ull;
 //   holds for every binary exponent up to 103 - q, which covers the largest
 //   float's 104.
 struct Pow10 {
-  uint64_t high;
-  uint64_t low;
+  wide::U128 mantissa;
   int shift;
   uint32_t multiplier;
 };
@@ -47,58 +46,35 @@ constexpr int kMinQ = -21;
 constexpr int kMaxQ = 62;
 constexpr int kMaxExactQ = 55;
 
-constexpr int bit_width(u128 x) {
-  int width = 0;
-  while (x != 0) {
-    x >>= 1;
-    ++width;
-  }
-  return width;
-}
-
-constexpr auto make_pow10_table() {
+constexpr auto make_pow10_ceil_table() {
+  constexpr auto mantissas = wide::make_pow10_mantissas<kMinQ, kMaxExactQ>();
+  static_assert(mantissas.complete);
+  static_assert(mantissas[kMaxExactQ].exact);
   struct Table {
     Pow10 entry[kMaxQ - kMinQ + 1];
   } table{};
   for (int q = kMinQ; q <= kMaxQ; ++q) {
-    Pow10& entry = table.entry[q - kMinQ];
-    entry.multiplier = 1;
-    if (q < 0) {
-      const int k = -q;
-      u128 pow5 = 1;
-      for (int i = 0; i < k; ++i) pow5 *= 5;
-      const int c = bit_width(pow5);  // 2^(c-1) < 5^k < 2^c
-      // ceil(2^(127 + c) / 5^k) by long division, one bit at a time.
-      u128 quotient = 0;
-      u128 remainder = 0;
-      for (int bit = 127 + c; bit >= 0; --bit) {
-        remainder = remainder * 2 + (bit == 127 + c ? 1 : 0);
-        quotient <<= 1;
-        if (remainder >= pow5) {
-          remainder -= pow5;
-          quotient |= 1;
-        }
-      }
-      if (remainder != 0) ++quotient;
-      entry.high = static_cast<uint64_t>(quotient >> 64);
-      entry.low = static_cast<uint64_t>(quotient);
-      entry.shift = -127 - c - k;
-      continue;
-    }
     const int exact_q = q < kMaxExactQ ? q : kMaxExactQ;
-    u128 pow5 = 1;
-    for (int i = 0; i < exact_q; ++i) pow5 *= 5;
-    const int width = bit_width(pow5);
-    const u128 t = pow5 << (128 - width);
-    entry.high = static_cast<uint64_t>(t >> 64);
-    entry.low = static_cast<uint64_t>(t);
-    entry.shift = q + width - 128;
+    const wide::Pow10Mantissa& source = mantissas[exact_q];
+    Pow10& entry = table.entry[q - kMinQ];
+    entry.mantissa = source.rounded_up();
+    entry.shift = source.exponent + (q - exact_q);
+    entry.multiplier = 1;
     for (int i = exact_q; i < q; ++i) entry.multiplier *= 5;
   }
   return table;
 }
 
-constexpr auto kPow10 = make_pow10_table();
+constexpr auto kPow10Ceil = make_pow10_ceil_table();
+
+// Rounding up never carried a mantissa out of its 128 bits.
+constexpr bool mantissas_normalised() {
+  for (const Pow10& pow10 : kPow10Ceil.entry) {
+    if (pow10.mantissa.high >> 63 != 1) return false;
+  }
+  return true;
+}
+static_assert(mantissas_normalised());
 
 // The scaling for each binary exponent L, the value being m * 2^(L - 23)
 // with m normalised to 24 bits: P is then floor(L * log10 2) + 1 or one
@@ -123,10 +99,10 @@ constexpr auto make_scale_table() {
   for (int l = kMinBinaryExponent; l <= kMaxBinaryExponent; ++l) {
     // floor(l * log10 2), exact for |l| < 1650.
     const int p_estimate = ((l * 78913) >> 18) + 1;
-    const Pow10& pow10 = kPow10.entry[18 - p_estimate - kMinQ];
+    const Pow10& pow10 = kPow10Ceil.entry[18 - p_estimate - kMinQ];
     Scale& scale = table.entry[l - kMinBinaryExponent];
-    scale.high = pow10.high;
-    scale.low = pow10.low;
+    scale.high = pow10.mantissa.high;
+    scale.low = pow10.mantissa.low;
     scale.multiplier = pow10.multiplier;
     scale.shift = static_cast<int8_t>(-(l - 23 + pow10.shift) - 64);
     scale.p_estimate = static_cast<int8_t>(p_estimate);
@@ -139,7 +115,7 @@ constexpr auto kScales = make_scale_table();
 // The product m * T is at least 2^127 (T is) and the result below 2^61, so
 // the product's shift is more than 64 and only its part above 2^64 matters;
 // that part is below 2^107 and the result at least 2^56, so what is left of
-// the shift is at most 51.
+// the shift is at most 51 (within what wide::shift_right takes).
 constexpr bool shifts_in_range() {
   for (const Scale& scale : kScales.entry) {
     if (scale.shift < 0 || scale.shift > 51) return false;
@@ -153,9 +129,9 @@ static_assert(shifts_in_range());
 uint64_t scaled_floor(uint32_t m, const Scale& scale) {
   uint64_t factor = m;
   if (scale.multiplier != 1) factor *= scale.multiplier;  // below 1e-37
-  const u128 upper = static_cast<u128>(factor) * scale.high +
-                     ((static_cast<u128>(factor) * scale.low) >> 64);
-  return static_cast<uint64_t>(upper >> scale.shift);
+  const wide::U128 upper = wide::mul_64x64(factor, scale.high) +
+                           wide::mul_64x64(factor, scale.low).high;
+  return wide::shift_right(upper, scale.shift).low;
 }
 
 // "00" to "99".

@@ -14,12 +14,12 @@ namespace lio {
 namespace detail {
 namespace {
 
-using u128 = unsigned __int128;
+using wide::U128;
 
 // ---------------------------------------------------------------------------
 // Powers of ten as 128-bit binary mantissas.
 //
-// For kMinPow10 <= q <= kMaxPow10, kPow10[q - kMinPow10] is T_q in
+// For kMinPow10 <= q <= kMaxPow10, kPow10Floor[q - kMinPow10] is T_q in
 // [2^127, 2^128) with 10^q = (T_q + f) * 2^(floor_log2_pow10(q) - 127) for
 // some 0 <= f < 1: the mantissa truncated, never rounded up. It is exact
 // (f = 0) exactly when 0 <= q <= 55, the powers whose 5^q fits in 128 bits.
@@ -34,90 +34,35 @@ constexpr int kExactPow10Max = 55;
 // floor(log2(10^q)) over the table range (checked when the table is built).
 constexpr int floor_log2_pow10(int q) { return (q * 217706) >> 16; }
 
-struct Pow10 {
-  uint64_t hi;
-  uint64_t lo;
-};
-
-// Just enough of a big integer to build the table at compile time: 2^1024
-// and the quotients below it.
-struct TableBig {
-  static constexpr int kWords = 17;
-  uint64_t w[kWords] = {};
-
-  constexpr int bit_length() const {
-    for (int i = kWords - 1; i >= 0; --i) {
-      if (w[i] != 0) return i * 64 + 64 - std::countl_zero(w[i]);
-    }
-    return 0;
-  }
-  // The 128 bits whose most significant one is bit `top`; bits below bit 0
-  // read as zeros.
-  constexpr u128 window(int top) const {
-    u128 t = 0;
-    for (int i = top; i > top - 128; --i) {
-      bool set = i >= 0 && ((w[i / 64] >> (i % 64)) & 1) != 0;
-      t = (t << 1) | (set ? 1 : 0);
-    }
-    return t;
-  }
-  constexpr void mul5() {
-    uint64_t carry = 0;
-    for (uint64_t& x : w) {
-      u128 t = static_cast<u128>(x) * 5 + carry;
-      x = static_cast<uint64_t>(t);
-      carry = static_cast<uint64_t>(t >> 64);
-    }
-  }
-  constexpr void div5() {  // floor
-    uint64_t rem = 0;
-    for (int i = kWords - 1; i >= 0; --i) {
-      u128 cur = (static_cast<u128>(rem) << 64) | w[i];
-      w[i] = static_cast<uint64_t>(cur / 5);
-      rem = static_cast<uint64_t>(cur % 5);
-    }
-  }
-};
-
 struct Pow10Table {
-  Pow10 entry[kMaxPow10 - kMinPow10 + 1];
+  U128 entry[kMaxPow10 - kMinPow10 + 1];
   bool exponents_match;
+  bool exact_where_expected;
 };
 
-constexpr Pow10Table make_pow10_table() {
+constexpr Pow10Table make_pow10_floor_table() {
+  constexpr auto mantissas = wide::make_pow10_mantissas<kMinPow10, kMaxPow10>();
+  static_assert(mantissas.complete);
   Pow10Table table{};
   table.exponents_match = true;
-  auto store = [&table](int q, u128 t, int g) {
-    table.entry[q - kMinPow10] = {static_cast<uint64_t>(t >> 64),
-                                  static_cast<uint64_t>(t)};
-    if (g != floor_log2_pow10(q) - 127) table.exponents_match = false;
-  };
-  // q >= 0: the leading 128 bits of 5^q, since 10^q = 5^q * 2^q.
-  TableBig five{};
-  five.w[0] = 1;
-  for (int q = 0; q <= kMaxPow10; ++q) {
-    if (q > 0) five.mul5();
-    int b = five.bit_length();
-    store(q, five.window(b - 1), q + b - 128);
-  }
-  // q < 0: X = floor(2^1024 / 5^n) with n = -q, built by dividing by 5
-  // n times (a floor of a floor is the floor of the whole quotient). Its
-  // leading 128 bits are floor(2^1024 / 5^n / 2^j) for the right j, so they
-  // are truncated too. 10^q = 2^(1024 - n) / 5^n * 2^-1024.
-  TableBig x{};
-  x.w[16] = 1;
-  for (int n = 1; n <= -kMinPow10; ++n) {
-    x.div5();
-    int b = x.bit_length();
-    store(-n, x.window(b - 1), b - 128 - 1024 - n);
+  table.exact_where_expected = true;
+  for (int q = kMinPow10; q <= kMaxPow10; ++q) {
+    const wide::Pow10Mantissa& source = mantissas[q];
+    table.entry[q - kMinPow10] = source.mantissa;
+    if (source.exponent != floor_log2_pow10(q) - 127) {
+      table.exponents_match = false;
+    }
+    if (source.exact != (q >= 0 && q <= kExactPow10Max)) {
+      table.exact_where_expected = false;
+    }
   }
   return table;
 }
 
-constexpr Pow10Table kPow10 = make_pow10_table();
-static_assert(kPow10.exponents_match);
-static_assert(kPow10.entry[0 - kMinPow10].hi == uint64_t{1} << 63 &&
-              kPow10.entry[0 - kMinPow10].lo == 0);
+constexpr Pow10Table kPow10Floor = make_pow10_floor_table();
+static_assert(kPow10Floor.exponents_match);
+static_assert(kPow10Floor.exact_where_expected);
+static_assert(kPow10Floor.entry[0 - kMinPow10] == U128{uint64_t{1} << 63, 0});
 
 // Powers of ten that doubles hold exactly.
 constexpr double kExactDoublePow10[] = {
@@ -127,34 +72,18 @@ constexpr double kExactDoublePow10[] = {
 // ---------------------------------------------------------------------------
 // Exact comparison for the cases the 128-bit approximation cannot settle.
 
-constexpr uint64_t kPow5[28] = {1,
-                                5,
-                                25,
-                                125,
-                                625,
-                                3125,
-                                15625,
-                                78125,
-                                390625,
-                                1953125,
-                                9765625,
-                                48828125,
-                                244140625,
-                                1220703125,
-                                6103515625,
-                                30517578125,
-                                152587890625,
-                                762939453125,
-                                3814697265625,
-                                19073486328125,
-                                95367431640625,
-                                476837158203125,
-                                2384185791015625,
-                                11920928955078125,
-                                59604644775390625,
-                                298023223876953125,
-                                1490116119384765625,
-                                7450580596923828125};
+// 5^0 to 5^27, the powers of five that fit in a word.
+constexpr auto make_pow5_table() {
+  struct Table {
+    uint64_t entry[28];
+  } table{};
+  table.entry[0] = 1;
+  for (int i = 1; i < 28; ++i) table.entry[i] = table.entry[i - 1] * 5;
+  return table;
+}
+
+constexpr auto kPow5 = make_pow5_table();
+static_assert(kPow5.entry[27] == 7450580596923828125u);
 
 // Non-negative integer of up to 2048 bits, least significant word first,
 // without leading zero words. The comparison below never needs more than
@@ -162,26 +91,25 @@ constexpr uint64_t kPow5[28] = {1,
 // the bit length of the other side.
 class Big {
  public:
-  explicit Big(u128 v) {
-    while (v != 0) {
-      w_[n_++] = static_cast<uint64_t>(v);
-      v >>= 64;
-    }
-  }
+  explicit Big(U128 v)
+      : w_{v.low, v.high},
+        n_(v.high != 0  ? 2
+           : v.low != 0 ? 1
+                        : 0) {}
 
   void mul(uint64_t m) {
     uint64_t carry = 0;
     for (int i = 0; i < n_; ++i) {
-      u128 t = static_cast<u128>(w_[i]) * m + carry;
-      w_[i] = static_cast<uint64_t>(t);
-      carry = static_cast<uint64_t>(t >> 64);
+      const U128 t = wide::mul_64x64(w_[i], m) + carry;
+      w_[i] = t.low;
+      carry = t.high;
     }
     if (carry != 0) w_[n_++] = carry;
   }
 
   void mul_pow5(int e) {
-    for (; e >= 27; e -= 27) mul(kPow5[27]);
-    if (e > 0) mul(kPow5[e]);
+    for (; e >= 27; e -= 27) mul(kPow5.entry[27]);
+    if (e > 0) mul(kPow5.entry[e]);
   }
 
   void shl(int bits) {
@@ -219,9 +147,10 @@ class Big {
 
 // Whether d * 10^q, known to lie in [m, m + 1.5) units of 2^e2, rounds to
 // m + 1 rather than m: compares it with the midpoint (2m + 1) * 2^(e2 - 1).
-[[gnu::noinline]] bool rounds_up_exactly(u128 d, int q, uint64_t m, int e2) {
+// m has at most 53 bits, so 2m + 1 fits a word.
+[[gnu::noinline]] bool rounds_up_exactly(U128 d, int q, uint64_t m, int e2) {
   Big a(d);
-  Big b(static_cast<u128>(m) * 2 + 1);
+  Big b(U128{0, m * 2 + 1});
   if (q >= 0) {
     a.mul_pow5(q);
   } else {
@@ -281,26 +210,25 @@ uint64_t double_bits(const Cut& c, bool up) {
 // The rounding from the whole product. d is N * 2^-s with N = n1:n0;
 // kExactOnly always settles it by the exact comparison.
 template <bool kExactOnly>
-[[gnu::noinline]] uint64_t round_by_product(u128 d, uint64_t n1, uint64_t n0,
+[[gnu::noinline]] uint64_t round_by_product(U128 d, uint64_t n1, uint64_t n0,
                                             int s, int q) {
-  const Pow10& t = kPow10.entry[q - kMinPow10];
-  u128 p11 = static_cast<u128>(n1) * t.hi;
-  u128 p10 = static_cast<u128>(n1) * t.lo;
-  u128 hi, lo;
+  const U128& t = kPow10Floor.entry[q - kMinPow10];
+  const U128 p11 = wide::mul_64x64(n1, t.high);
+  const U128 p10 = wide::mul_64x64(n1, t.low);
+  U128 hi, lo;
   if (n0 == 0) {
-    hi = p11 + (p10 >> 64);
-    lo = p10 << 64;
+    hi = p11 + p10.high;
+    lo = {p10.low, 0};
   } else {
-    u128 p01 = static_cast<u128>(n0) * t.hi;
-    u128 p00 = static_cast<u128>(n0) * t.lo;
-    u128 mid =
-        (p00 >> 64) + static_cast<uint64_t>(p10) + static_cast<uint64_t>(p01);
-    lo = (mid << 64) | static_cast<uint64_t>(p00);
-    hi = p11 + (p10 >> 64) + (p01 >> 64) + (mid >> 64);
+    const U128 p01 = wide::mul_64x64(n0, t.high);
+    const U128 p00 = wide::mul_64x64(n0, t.low);
+    const U128 mid = U128{0, p00.high} + p10.low + p01.low;
+    lo = {mid.low, p00.low};
+    hi = p11 + p10.high + p01.high + mid.high;
   }
-  u128 n = static_cast<u128>(n1) << 64 | n0;
-  uint64_t h0 = static_cast<uint64_t>(hi);
-  Cut c = cut_top_word(static_cast<uint64_t>(hi >> 64), q, s);
+  const U128 n = {n1, n0};
+  uint64_t h0 = hi.low;
+  Cut c = cut_top_word(hi.high, q, s);
   if (c.p < 0) return 0;       // below 2^-1075: nearer to zero
   int e2 = c.e_top + 1 - c.p;  // exponent of the unit of m
   bool exact = q >= 0 && q <= kExactPow10Max;
@@ -312,7 +240,7 @@ template <bool kExactOnly>
   } else if (c.r1 == c.half1) {
     // At or above the midpoint; exactly on it only if nothing below is set
     // and there is no error.
-    up = h0 != 0 || lo != 0 || !exact || (c.m & 1) != 0;
+    up = h0 != 0 || lo != U128{} || !exact || (c.m & 1) != 0;
   } else if (h0 != ~uint64_t{0}) {
     up = false;  // under the midpoint by more than one unit of hi
   } else {
@@ -323,50 +251,50 @@ template <bool kExactOnly>
   return double_bits(c, up);
 }
 
-// With d below 2^64 (n0 = 0) the top word of n1 * t.hi usually settles the
+// With d below 2^64 (n0 = 0) the top word of n1 * t.high usually settles the
 // rounding: the rest of the product adds at most a carry of one into that
 // word, which moves the rounding only from just under the midpoint (and the
 // top bit only with the value just under a power of two, where both
 // readings give the same double).
-[[gnu::always_inline]] inline uint64_t round_decimal(uint64_t d, int q) {
+[[gnu::always_inline]] inline uint64_t round_word_decimal(uint64_t d, int q) {
   int s = std::countl_zero(d);
   uint64_t n1 = d << s;
-  const Pow10& t = kPow10.entry[q - kMinPow10];
-  u128 p11 = static_cast<u128>(n1) * t.hi;
-  Cut c = cut_top_word(static_cast<uint64_t>(p11 >> 64), q, s + 64);
+  const U128& t = kPow10Floor.entry[q - kMinPow10];
+  Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, q, s + 64);
   if (c.p >= 0 && c.r1 != c.half1 && c.r1 != c.half1 - 1) {
     return double_bits(c, c.r1 > c.half1);
   }
-  return round_by_product<false>(d, n1, 0, s + 64, q);
+  return round_by_product<false>(U128{0, d}, n1, 0, s + 64, q);
 }
 
-// Results fixed by the range of q alone (d >= 1 below 2^80), else -1.
-int64_t out_of_table(u128 d, int64_t q) {
-  if (d == 0 || q < kMinPow10) return 0;
+// A d of up to two words; kExactOnly always settles it by the exact
+// comparison.
+template <bool kExactOnly>
+uint64_t round_wide_decimal(U128 d, int q) {
+  if (d.high == 0) {
+    if (!kExactOnly) return round_word_decimal(d.low, q);
+    int s = std::countl_zero(d.low);
+    return round_by_product<kExactOnly>(d, d.low << s, 0, s + 64, q);
+  }
+  int s = std::countl_zero(d.high);
+  const U128 n = wide::shift_left(d, s);
+  return round_by_product<kExactOnly>(d, n.high, n.low, s, q);
+}
+
+// Results fixed by the range of q alone (for d below 2^80), else -1.
+int64_t out_of_table(bool zero, int64_t q) {
+  if (zero || q < kMinPow10) return 0;
   if (q > kMaxPow10) return static_cast<int64_t>(kDoubleInfBits);
   return -1;
-}
-
-template <bool kExactOnly>
-uint64_t round_decimal(u128 d, int q) {
-  uint64_t d1 = static_cast<uint64_t>(d >> 64), d0 = static_cast<uint64_t>(d);
-  if (d1 == 0) {
-    if (!kExactOnly) return round_decimal(d0, q);
-    int s = std::countl_zero(d0);
-    return round_by_product<kExactOnly>(d, d0 << s, 0, s + 64, q);
-  }
-  int s = std::countl_zero(d1);
-  u128 n = d << s;
-  return round_by_product<kExactOnly>(d, static_cast<uint64_t>(n >> 64),
-                                      static_cast<uint64_t>(n), s, q);
 }
 
 }  // namespace
 
 // The usual case of at most 19 significant digits.
 uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
-  if (d == 0 || q < kMinPow10) return 0;
-  if (q > kMaxPow10) return kDoubleInfBits;
+  if (int64_t r = out_of_table(d == 0, q); r >= 0) {
+    return static_cast<uint64_t>(r);
+  }
   // Both operands exact: one correctly rounded operation, which cannot
   // overflow or underflow in this range.
   if (d <= uint64_t{1} << 53 && q >= -22 && q <= 22) {
@@ -374,18 +302,22 @@ uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
     x = q < 0 ? x / kExactDoublePow10[-q] : x * kExactDoublePow10[q];
     return std::bit_cast<uint64_t>(x);
   }
-  return round_decimal(d, static_cast<int>(q));
+  return round_word_decimal(d, static_cast<int>(q));
 }
 
-uint64_t decimal_to_double_bits(u128 d, int64_t q) {
-  if (d >> 64 == 0) return decimal_to_double_bits(static_cast<uint64_t>(d), q);
-  if (int64_t r = out_of_table(d, q); r >= 0) return static_cast<uint64_t>(r);
-  return round_decimal<false>(d, static_cast<int>(q));
+uint64_t decimal_to_double_bits(U128 d, int64_t q) {
+  if (d.high == 0) return decimal_to_double_bits(d.low, q);
+  if (int64_t r = out_of_table(false, q); r >= 0) {
+    return static_cast<uint64_t>(r);
+  }
+  return round_wide_decimal<false>(d, static_cast<int>(q));
 }
 
-uint64_t decimal_to_double_bits_exact(u128 d, int64_t q) {
-  if (int64_t r = out_of_table(d, q); r >= 0) return static_cast<uint64_t>(r);
-  return round_decimal<true>(d, static_cast<int>(q));
+uint64_t decimal_to_double_bits_exact(U128 d, int64_t q) {
+  if (int64_t r = out_of_table(d == U128{}, q); r >= 0) {
+    return static_cast<uint64_t>(r);
+  }
+  return round_wide_decimal<true>(d, static_cast<int>(q));
 }
 
 }  // namespace detail
@@ -401,15 +333,17 @@ constexpr int64_t kExponentCap = 1000000000000000;
 // above the largest single.
 constexpr uint64_t kSingleRangeBits = 0x47EFFFFFE0000001u;
 
-constexpr unsigned __int128 kPow10_23 =
-    static_cast<unsigned __int128>(10000000000000000000u) * 10000;
-constexpr unsigned __int128 kPow10_24 = kPow10_23 * 10;
+constexpr wide::U128 kPow10_23 = wide::mul_64x64(10000000000000000000u, 10000);
+constexpr wide::U128 kPow10_24 = wide::mul_64x64(10000000000000000000u, 100000);
 
 uint64_t load8(const unsigned char* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+
+// Eight digits at once, as eight bytes of one 64-bit word (SIMD within a
+// register).
 
 // Whether all eight bytes are decimal digits. For the lowest byte that is
 // not, no carry or borrow comes in from below, and either the sum or the
@@ -451,7 +385,7 @@ uint64_t eight_digit_value(uint64_t v) {
 }
 
 struct Decimal {
-  unsigned __int128 digits;
+  wide::U128 digits;
   int64_t exponent;  // the value is digits * 10^exponent
 };
 
@@ -490,9 +424,8 @@ Decimal cut_mantissa(const unsigned char* p, const unsigned char* end) {
       if (!after_point) ++exponent;
     }
   }
-  unsigned __int128 d =
-      static_cast<unsigned __int128>(head) * tail_scale + tail;
-  if (round_up && ++d == kPow10_24) {
+  wide::U128 d = wide::mul_64x64(head, tail_scale) + tail;
+  if (round_up && (d = d + 1) == kPow10_24) {
     d = kPow10_23;  // a carry out of the first digit
     ++exponent;
   }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "wide.h"
+
 namespace lio::detail {
 
 // Bit pattern of the positive double infinity: returned when the nearest
@@ -15,12 +17,12 @@ inline constexpr uint64_t kDoubleInfBits = 0x7FF0000000000000u;
 // Bit pattern of the double nearest to d * 10^q (ties to even, subnormals
 // and zero below the range), or kDoubleInfBits. d must be below 2^80; q may
 // be any value.
-uint64_t decimal_to_double_bits(unsigned __int128 d, int64_t q);
+uint64_t decimal_to_double_bits(wide::U128 d, int64_t q);
 uint64_t decimal_to_double_bits(uint64_t d, int64_t q);
 
 // The same result, but always settled by the exact big-integer comparison
 // instead of the short paths.
-uint64_t decimal_to_double_bits_exact(unsigned __int128 d, int64_t q);
+uint64_t decimal_to_double_bits_exact(wide::U128 d, int64_t q);
 
 }  // namespace lio::detail
 

@@ -30,21 +30,22 @@ Outcome scan(std::string_view text) {
 }
 
 // The rules, read left to right; the first fault met decides the error.
+// Values are checked against their limit after every digit, so they stay
+// below 2^32 * 36 + 36: a 64-bit integer holds every step.
 Outcome oracle(std::string_view text) {
-  using i128 = __int128;
   if (text == "-2147483648") return {INT32_MIN, 0};
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i++] == '-';
   }
-  auto finish = [negative](i128 magnitude) {
+  auto finish = [negative](int64_t magnitude) {
     uint32_t bits = static_cast<uint32_t>(magnitude);
     if (negative) bits = ~bits + 1;
     return Outcome{static_cast<int32_t>(bits), 0};
   };
 
-  i128 value = 0;
+  int64_t value = 0;
   bool digits = false;
   for (; i < text.size(); ++i) {
     char c = text[i];
@@ -57,9 +58,9 @@ Outcome oracle(std::string_view text) {
   }
   if (i == text.size()) return finish(value);
 
-  i128 radix = digits && value != 0 ? value : 16;
+  int64_t radix = digits && value != 0 ? value : 16;
   if (radix < 2 || radix > 36) return {0, lio::kErrIllegalRadix};
-  i128 limit = radix == 10 ? INT32_MAX : UINT32_MAX;
+  int64_t limit = radix == 10 ? INT32_MAX : UINT32_MAX;
   value = 0;
   for (++i; i < text.size(); ++i) {
     char c = text[i];

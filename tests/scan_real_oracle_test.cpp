@@ -192,6 +192,24 @@ Digits exact_digits(mpfr_srcptr v) {
   return {d, static_cast<long>(e)};
 }
 
+// x = m * 2^e, exactly at x's precision of at least 64 bits. MPFR and GMP
+// take `unsigned long`, which has only 32 bits on 32-bit targets, so a
+// 64-bit value goes in as two halves.
+void set_2exp(mpfr_t x, uint64_t m, long e) {
+  mpfr_set_ui_2exp(x, static_cast<unsigned long>(m >> 32), 32, MPFR_RNDN);
+  mpfr_add_ui(x, x, static_cast<unsigned long>(m & 0xffffffffu), MPFR_RNDN);
+  mpfr_mul_2si(x, x, e, MPFR_RNDN);
+}
+
+void add_u64(mpz_t z, uint64_t v) {
+  mpz_t t;
+  mpz_init_set_ui(t, static_cast<unsigned long>(v >> 32));
+  mpz_mul_2exp(t, t, 32);
+  mpz_add_ui(t, t, static_cast<unsigned long>(v & 0xffffffffu));
+  mpz_add(z, z, t);
+  mpz_clear(t);
+}
+
 // Texts at and around the decimal value: the exact digits, the neighbours
 // at several lengths (truncated and one unit up), one unit more or less in
 // the 24th digit, the 25th digit on either side of 5, and digits past the
@@ -262,16 +280,12 @@ class Midpoints : public ::testing::Test {
   }
   // The midpoint (2m + 1) * 2^(e - 1) of m * 2^e and (m + 1) * 2^e.
   void check_midpoint(uint64_t m, long e, Rng& rng) {
-    mpfr_t h;
-    mpfr_init2(h, 72);
-    mpfr_set_ui_2exp(h, 2 * m + 1, e - 1, MPFR_RNDN);
-    check_around(h, rng);
-    mpfr_clear(h);
+    check_value(2 * m + 1, e - 1, rng);
   }
   void check_value(uint64_t m, long e, Rng& rng) {
     mpfr_t h;
     mpfr_init2(h, 72);
-    mpfr_set_ui_2exp(h, m, e, MPFR_RNDN);
+    set_2exp(h, m, e);
     check_around(h, rng);
     mpfr_clear(h);
   }
@@ -498,18 +512,52 @@ TEST(ScanRealOracle, GrammarAgainstPattern) {
 // The decimal-to-double step alone, both through its short paths and through
 // the exact comparison only, against MPFR on d * 10^q.
 
-std::string to_decimal(unsigned __int128 d) {
+using lio::wide::U128;
+
+// d * factor, modulo 2^128.
+U128 times(U128 d, uint32_t factor) {
+  const U128 low = lio::wide::mul_64x64(d.low, factor);
+  return {low.high + d.high * factor, low.low};
+}
+
+// Divides d by divisor in place and returns the remainder: long division
+// in 32-bit digits, most significant first.
+uint32_t divide(U128& d, uint32_t divisor) {
+  uint32_t digits[4] = {
+      static_cast<uint32_t>(d.high >> 32), static_cast<uint32_t>(d.high),
+      static_cast<uint32_t>(d.low >> 32), static_cast<uint32_t>(d.low)};
+  uint64_t remainder = 0;
+  for (uint32_t& digit : digits) {
+    const uint64_t current = remainder << 32 | digit;
+    digit = static_cast<uint32_t>(current / divisor);
+    remainder = current % divisor;
+  }
+  d = {uint64_t{digits[0]} << 32 | digits[1],
+       uint64_t{digits[2]} << 32 | digits[3]};
+  return static_cast<uint32_t>(remainder);
+}
+
+std::string to_decimal(U128 d) {
   std::string s;
   do {
-    s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(d % 10)));
-    d /= 10;
-  } while (d != 0);
+    s.insert(s.begin(), static_cast<char>('0' + divide(d, 10)));
+  } while (d != U128{});
   return s;
+}
+
+// 2^k for 0 <= k < 128.
+U128 power_of_two(int k) {
+  return k < 64 ? U128{0, uint64_t{1} << k} : U128{uint64_t{1} << (k - 64), 0};
+}
+
+// d + delta for delta -1, 0 or 1.
+U128 plus(U128 d, int delta) {
+  return delta < 0 ? d - U128{0, 1} : d + static_cast<uint64_t>(delta);
 }
 
 // Both paths against MPFR on d * 10^q; counts a mismatch, reporting only the
 // first few in full.
-void check_both_paths(unsigned __int128 d, long q, long& mismatches) {
+void check_both_paths(U128 d, long q, long& mismatches) {
   const std::string digits = to_decimal(d);
   uint64_t want = lio::testing::nearest_double_bits(digits, q);
   uint64_t fast = lio::detail::decimal_to_double_bits(d, q);
@@ -523,26 +571,25 @@ void check_both_paths(unsigned __int128 d, long q, long& mismatches) {
 TEST(DecimalToDouble, BothPathsMatchMpfr) {
   Rng rng(17);
   long mismatches = 0;
-  const unsigned __int128 kMaxD =
-      static_cast<unsigned __int128>(10000000000000000000u) * 100000 - 1;
+  constexpr uint64_t kPow10_12 = 1000000000000;
+  std::uniform_int_distribution<uint64_t> twelve_digits(0, kPow10_12 - 1);
   for (int i = 0; i < 300000; ++i) {
-    unsigned __int128 d;
+    U128 d;
     switch (i % 4) {
       case 0:  // up to 24 digits
-        d = (static_cast<unsigned __int128>(rng()) << 64 | rng()) % kMaxD + 1;
+        d = lio::wide::mul_64x64(twelve_digits(rng), kPow10_12) +
+            twelve_digits(rng);
         break;
       case 1:  // below 2^53, where the single-operation path applies
-        d = (rng() >> 11) + 1;
+        d = {0, (rng() >> 11) + 1};
         break;
       case 2:
-        d = rng() >> uniform(rng, 0, 63);
-        if (d == 0) d = 1;
+        d = {0, rng() >> uniform(rng, 0, 63)};
         break;
       default:  // just above or below a power of two
-        d = (static_cast<unsigned __int128>(1) << uniform(rng, 0, 79)) +
-            uniform(rng, -1, 1);
-        if (d == 0) d = 1;
+        d = plus(power_of_two(uniform(rng, 0, 79)), uniform(rng, -1, 1));
     }
+    if (d == U128{}) d = {0, 1};
     long q = i % 8 == 0 ? uniform(rng, -30, 30) : uniform(rng, -360, 320);
     check_both_paths(d, q, mismatches);
   }
@@ -560,20 +607,24 @@ TEST(DecimalToDouble, MidpointsThroughTheExactPath) {
     uint64_t m = std::uniform_int_distribution<uint64_t>(
         uint64_t{1} << 52, (uint64_t{1} << 53) - 1)(rng);
     // d * 10^q = (2m + 1) * 2^(e - 1)
-    unsigned __int128 d = 2 * static_cast<unsigned __int128>(m) + 1;
+    U128 d = {0, 2 * m + 1};
     long q = 0;
     if (e - 1 >= 0) {
-      d <<= e - 1;
+      d = lio::wide::shift_left(d, static_cast<int>(e - 1));
     } else {
-      for (long k = 0; k < 1 - e; ++k) d *= 5;
+      for (long k = 0; k < 1 - e; ++k) d = times(d, 5);
       q = e - 1;
     }
-    while (d % 10 == 0) {
-      d /= 10;
+    for (;;) {
+      U128 tenth = d;
+      if (divide(tenth, 10) != 0) break;
+      d = tenth;
       ++q;
     }
-    if (d >= static_cast<unsigned __int128>(1) << 80) continue;
-    for (int delta : {-1, 0, 1}) check_both_paths(d + delta, q, mismatches);
+    if (d >= power_of_two(80)) continue;
+    for (int delta : {-1, 0, 1}) {
+      check_both_paths(plus(d, delta), q, mismatches);
+    }
   }
   EXPECT_EQ(mismatches, 0);
 }
@@ -603,7 +654,9 @@ TEST(DecimalToDouble, JustOffMidpointsWithExactPowers) {
     mpz_set_ui(t, 1);
     mpz_mul_2exp(t, t, 53);
     mpz_cdiv_q(t, t, five);  // the least multiple reaching 2^53
-    mpz_add_ui(t, t, rng() % (((uint64_t{1} << 53) - 1) / mpz_get_ui(five)));
+    uint64_t five_q = 1;
+    for (int k = 0; k < q; ++k) five_q *= 5;
+    add_u64(t, rng() % (((uint64_t{1} << 53) - 1) / five_q));
     mpz_addmul(o, t, five);
     if (mpz_even_p(o)) mpz_add(o, o, five);
     if (mpz_sizeinbase(o, 2) > 54) mpz_submul_ui(o, five, 2);
@@ -619,8 +672,8 @@ TEST(DecimalToDouble, JustOffMidpointsWithExactPowers) {
     std::string digits(mpz_sizeinbase(d, 10) + 2, '\0');
     mpz_get_str(digits.data(), 10, d);
     digits.resize(digits.find('\0'));
-    unsigned __int128 dd = 0;
-    for (char c : digits) dd = dd * 10 + (c - '0');
+    U128 dd = {};
+    for (char c : digits) dd = times(dd, 10) + static_cast<uint64_t>(c - '0');
     check_both_paths(dd, q, mismatches);
   }
   mpz_clears(five, o, t, d, nullptr);
