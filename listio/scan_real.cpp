@@ -165,7 +165,8 @@ class Big {
 }
 
 // ---------------------------------------------------------------------------
-// The 128-bit approximation.
+// The 128-bit approximation: fixed-point multiplication of the digits by
+// the truncated power of ten, with an exact check only near a midpoint.
 //
 // With d = N * 2^-s (N normalised to [2^127, 2^128)) and 10^q = (T + f) *
 // 2^g, d * 10^q = (P + N * f) * 2^(g - s), where P = N * T has 256 bits. The
