@@ -11,6 +11,8 @@ set(listio_install_args
     -DSHARED=$<TARGET_EXISTS:listio_shared>
     -DGENERATOR=${CMAKE_GENERATOR}
     -DCXX_COMPILER=${CMAKE_CXX_COMPILER}
+    # A cross build's examples are built with its toolchain.
+    -DTOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
     # A consumer of static libraries built with sanitizers must link their
     # run-time too: the example is built with this build's flags.
     -DCXX_FLAGS=${CMAKE_CXX_FLAGS}

@@ -75,10 +75,19 @@ if(shared_dirs)
   set(ENV{LD_LIBRARY_PATH} "${shared_dir}")
 endif()
 
+# The C compiler of a cross build's toolchain (its C++ one is CXX_COMPILER).
+set(toolchain_args)
+if(TOOLCHAIN_FILE)
+  set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+  include(${TOOLCHAIN_FILE})
+  set(c_compiler ${CMAKE_C_COMPILER})
+endif()
+
 # Configures, builds and finds one example built through the CMake package.
 function(build_with_package source build name out)
   file(REMOVE_RECURSE ${build})
   run(${CMAKE_COMMAND} -S ${source} -B ${build} -G ${GENERATOR}
+      ${toolchain_args}
       -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
       -DCMAKE_CXX_FLAGS=${CXX_FLAGS} -DCMAKE_C_FLAGS=${CXX_FLAGS}
       -DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}
@@ -195,7 +204,9 @@ elseif(STEP STREQUAL "pkg_config")
   run(${CXX_COMPILER} -std=c++20 -O2 ${build_flags} -o ${build}/hello
       ${example}/main.cpp ${flags})
   check_hello(${build}/hello)
-  find_program(c_compiler NAMES cc gcc clang)
+  if(NOT c_compiler)
+    find_program(c_compiler NAMES cc gcc clang)
+  endif()
   if(c_compiler)
     run(${c_compiler} -O2 ${build_flags} -o ${build}/hello_c
         ${example_c}/main.c ${flags})
