@@ -26,6 +26,9 @@ struct Console {
   Unit* output = &units[0];
   bool input_is_console = false;  // standard input is a terminal
   bool end_step_done = false;
+  // The floating-point faults are found from the sticky flags at statement
+  // boundaries rather than trapped where they happen.
+  bool fp_by_flags = false;
 
   bool shared() const { return input == output; }
 };
@@ -36,6 +39,16 @@ extern Console g_console;
 // are consoles, else a unit for each direction. At start-up the units are in
 // their initial state already.
 void console_setup(bool input_is_console, bool output_is_console);
+
+// Reports a floating-point fault whose flag is up, as its trap would have.
+[[gnu::noinline]] void report_raised_fp_fault();
+
+// The check at a statement boundary; where the faults trap, one branch that
+// is never taken.
+inline void check_fp_faults() {
+  if (g_console.fp_by_flags) [[unlikely]]
+    report_raised_fp_fault();
+}
 
 // Puts the units back in their initial state and binds them afresh, for
 // running statements again within one process.

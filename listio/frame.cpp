@@ -1,5 +1,7 @@
 // The frame programs run in: start-up, run-time error reports, STOP and the
 // end step.
+#include <cassert>
+#include <cfenv>
 #include <cstring>
 
 #include "console.h"
@@ -80,16 +82,38 @@ struct Appender {
   void add(const char* text) { add(text, std::strlen(text)); }
 };
 
+// Ends a line still owed its CR LF, once.
+void end_step() {
+  if (g_console.end_step_done) return;
+  g_console.end_step_done = true;
+  if (g_console.output->line_pending) g_streams->write_output("\r\n", 2);
+}
+
 // Every way of ending but an interrupt runs the end step once, then exits.
 // The frame calls it itself rather than registering it with the C library,
 // which would cost every run the registration.
 [[noreturn]] void end_process(int code) {
-  lio_at_exit();
+  end_step();
   g_streams->exit_process(code);
   __builtin_unreachable();
 }
 
 }  // namespace
+
+// When several flags are up, divide-by-zero is reported before overflow
+// before invalid: a divide by zero gives an infinity whose later use may
+// overflow or be invalid, and an overflow an infinity whose use may be
+// invalid, so this order names the fault that came first.
+void report_raised_fp_fault() {
+  unsigned raised = fp_raised_faults();
+  if (raised == 0) return;
+  // The end step of the report's own ending checks no more.
+  g_console.fp_by_flags = false;
+  if ((raised & kFpDivideRaised) != 0) lio_fp_fault(LIO_FP_DIVIDE_BY_ZERO);
+  if ((raised & kFpOverflowRaised) != 0) lio_fp_fault(LIO_FP_OVERFLOW);
+  lio_fp_fault(LIO_FP_INVALID);
+}
+
 }  // namespace lio
 
 using namespace lio;
@@ -98,7 +122,13 @@ void lio_init(void) {
   fp_set_double_precision();
   bool input_console = stdin_is_console();
   bool output_console = input_console && stdout_is_console();
-  fp_enable_traps();
+  // The conversions assume the rounding the environment starts with.
+  assert(std::fegetround() == FE_TONEAREST);
+#ifdef LISTIO_FP_FLAGS_ONLY
+  g_console.fp_by_flags = true;
+#else
+  g_console.fp_by_flags = !fp_enable_traps();
+#endif
   fp_install_fault_handler();
   console_setup(input_console, output_console);
   ignore_broken_pipes();
@@ -141,7 +171,7 @@ void lio::report_fp_fault(lio_fp_condition condition) {
     report = LIO_M6104_OVERFLOW;
   }
   lio_report(report, nullptr);
-  lio_at_exit();
+  end_step();
 }
 
 void lio_fp_fault(lio_fp_condition condition) {
@@ -151,6 +181,7 @@ void lio_fp_fault(lio_fp_condition condition) {
 }
 
 void lio_stop(const char* text, int32_t length) {
+  check_fp_faults();
   static constexpr char kDefault[] = "Stop - Program terminated.";
   if (text == nullptr) {
     text = kDefault;
@@ -175,7 +206,8 @@ void lio_stop(const char* text, int32_t length) {
 }
 
 void lio_at_exit(void) {
-  if (g_console.end_step_done) return;
-  g_console.end_step_done = true;
-  if (g_console.output->line_pending) g_streams->write_output("\r\n", 2);
+  // A fault after the last statement is still reported, before the end
+  // step's line end.
+  if (!g_console.end_step_done) check_fp_faults();
+  end_step();
 }

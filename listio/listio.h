@@ -17,14 +17,35 @@
 //
 // What lio_init (run by the frame before lio_main) changes for the whole
 // process:
-//   - SIGFPE: a handler is installed that reports the arithmetic fault
-//     (M6101, M6103, M6104 below) and ends the process with exit code 1.
+//   - SIGFPE (on Windows, a vectored exception handler for the same faults):
+//     a handler is installed that reports the arithmetic fault (M6101,
+//     M6103, M6104 below) and ends the process with exit code 1.
 //   - SIGPIPE: ignored, so that a closed pipe on standard output ends no run
 //     by a signal.
 //   - Floating-point traps: invalid operation, division by zero and overflow
-//     trap (raise SIGFPE); the pending exception flags are cleared.
+//     trap (raise SIGFPE) where the hardware takes the trap enables (see
+//     below); the pending exception flags are cleared.
 //   - x87 precision control (x86 only): set to a 53-bit significand, so that
 //     x87 arithmetic rounds as double arithmetic does.
+//
+// Arithmetic faults (invalid operation, divide by zero, overflow) are trapped
+// where they happen, so that nothing of the program runs after one. Where the
+// hardware does not take the trap enables (most 64-bit Arm cores, and some
+// emulators), or when the library is built with LISTIO_FP_DETECTION=flags,
+// they are found from the sticky exception flags instead, at each statement
+// boundary (the end of an output statement, before any of its records is
+// shown; the start of an input statement; STOP) and in the end step. What
+// that mode promises: a fault is still reported, with the same report and
+// exit code, and no statement after it shows or reads anything; when several
+// flags are up, divide by zero is reported before overflow before invalid,
+// which names the first fault of the usual chains. What it cannot promise:
+// the program's own computation goes on from the fault to the next
+// statement, so a loop with no statement in it may run on with a
+// not-a-number or an infinity (to its end, or forever), and a program that
+// clears the flags itself hides its faults.
+//
+// The conversions between values and texts assume the rounding direction the
+// environment starts with, round to nearest; debug builds check it.
 #ifndef LISTIO_LISTIO_H
 #define LISTIO_LISTIO_H
 

@@ -53,7 +53,10 @@ void ignore_broken_pipes();
 
 // Floating-point control.
 void fp_set_double_precision();
-void fp_enable_traps();
+// Unmasks the invalid, divide-by-zero and overflow exceptions. False where
+// the hardware does not take the trap enables: the faults are then found from
+// the sticky flags.
+bool fp_enable_traps();
 void fp_install_fault_handler();
 void fp_clear_flags();
 
@@ -61,6 +64,12 @@ void fp_clear_flags();
 // the process to the caller: a signal handler must end it without the C
 // library's exit.
 void report_fp_fault(lio_fp_condition condition);
+
+// The sticky flags of the three faults, as a mask of these bits.
+inline constexpr unsigned kFpInvalidRaised = 1;
+inline constexpr unsigned kFpDivideRaised = 2;
+inline constexpr unsigned kFpOverflowRaised = 4;
+unsigned fp_raised_faults();
 
 }  // namespace lio
 

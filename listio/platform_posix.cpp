@@ -249,8 +249,10 @@ void fp_set_double_precision() {
 #endif
 }
 
-void fp_enable_traps() {
-  feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+bool fp_enable_traps() {
+  // Most aarch64 cores have no trap enables, and an emulator may not honour
+  // them: the call then fails and leaves the exceptions masked.
+  return feenableexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != -1;
 }
 
 void fp_install_fault_handler() {
@@ -268,5 +270,12 @@ void fp_install_fault_handler() {
 }
 
 void fp_clear_flags() { feclearexcept(FE_ALL_EXCEPT); }
+
+unsigned fp_raised_faults() {
+  int raised = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  return ((raised & FE_INVALID) != 0 ? kFpInvalidRaised : 0u) |
+         ((raised & FE_DIVBYZERO) != 0 ? kFpDivideRaised : 0u) |
+         ((raised & FE_OVERFLOW) != 0 ? kFpOverflowRaised : 0u);
+}
 
 }  // namespace lio

@@ -346,6 +346,7 @@ using namespace lio;
 void lio::reset_input_statement() { g_in = InputStatement{}; }
 
 void lio_read_begin(void) {
+  check_fp_faults();
   assert(!g_in.open && "an input statement inside another");
   g_in.open = true;
   g_in.started = false;

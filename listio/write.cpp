@@ -202,6 +202,10 @@ void lio_write_real4(float value) {
 }
 
 void lio_write_end(void) {
+  // A fault found from the flags is reported before anything of the
+  // statement is shown. The statement shows nothing before its end, so this
+  // one check also stands for one at its start.
+  check_fp_faults();
   // The record under construction is the statement's last, shown even when
   // it is empty.
   if (g_out.count == 1) {

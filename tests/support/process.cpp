@@ -28,9 +28,30 @@ void check(bool ok, const char* what) {
   if (!ok) throw std::runtime_error(std::string(what) + ": " + strerror(errno));
 }
 
+// The words of the command that runs a program built for another machine
+// (an emulator and its options), empty for a native build.
+const std::vector<std::string>& emulator() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w;
+#ifdef LISTIO_TEST_EMULATOR
+    std::string line = LISTIO_TEST_EMULATOR;
+    for (size_t at = 0; at < line.size();) {
+      size_t end = line.find(' ', at);
+      if (end == std::string::npos) end = line.size();
+      if (end > at) w.push_back(line.substr(at, end - at));
+      at = end + 1;
+    }
+#endif
+    return w;
+  }();
+  return words;
+}
+
+// The command line; its first word is the file to execute.
 std::vector<char*> make_argv(const std::string& path,
                              const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  for (const auto& w : emulator()) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
@@ -189,7 +210,7 @@ ProcessResult run_process(const std::string& path,
     for (int sig : options.blocked_signals) sigaddset(&blocked, sig);
     sigprocmask(SIG_BLOCK, &blocked, nullptr);
     for (int sig : options.ignored_signals) signal(sig, SIG_IGN);
-    execv(path.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
   close(in[0]);
@@ -275,14 +296,14 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
     dup2(err[1], 2);
     close(slave);
     if (!options.read_after) {
-      execv(path.c_str(), argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     // The program runs as a child of this process, which then reads the
     // terminal as the shell that started the program would.
     pid_t program = fork();
     if (program == 0) {
-      execv(path.c_str(), argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     int status = 0;

@@ -1,0 +1,191 @@
+// Windows binding of the platform seam. The standard streams are used
+// through their handles, byte for byte: the C runtime's text mode would turn
+// CR LF into CR CR LF on output and stop at a Ctrl-Z on input.
+#include "platform_windows.h"
+
+#include <float.h>
+
+#include <cfenv>
+#include <cstdlib>
+
+namespace lio {
+
+const WindowsCalls kSystemWindowsCalls = {ReadFile, WriteFile, GetConsoleMode,
+                                          FlushConsoleInputBuffer};
+WindowsCalls g_windows_calls = kSystemWindowsCalls;
+
+WriteStatus classify_write_error(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return WriteStatus::kDeviceFull;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT:
+      return WriteStatus::kAccessRefused;
+    default:
+      // A closed pipe (ERROR_BROKEN_PIPE, ERROR_NO_DATA), a handle that is
+      // not there: the program outlives the stream.
+      return WriteStatus::kOtherFailure;
+  }
+}
+
+namespace {
+
+// Reads once. A console in line input mode gives one typed line with the CR
+// LF of its Enter, and a Ctrl-Z typed at the start of a line as it is, which
+// the statements take as the end of the input (a console that gives nothing
+// for it ends the input as well).
+int windows_read_input(char* buffer, int capacity, bool) {
+  DWORD got = 0;
+  if (!g_windows_calls.read_file(GetStdHandle(STD_INPUT_HANDLE), buffer,
+                                 static_cast<DWORD>(capacity), &got, nullptr)) {
+    DWORD error = GetLastError();
+    // The writing end of a pipe was closed: the end of the input.
+    if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+    return kReadFailed;
+  }
+  return static_cast<int>(got);
+}
+
+WriteStatus write_handle(HANDLE handle, const char* bytes, size_t count) {
+  while (count > 0) {
+    DWORD chunk = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
+    DWORD put = 0;
+    if (!g_windows_calls.write_file(handle, bytes, chunk, &put, nullptr)) {
+      return classify_write_error(GetLastError());
+    }
+    if (put == 0) return WriteStatus::kDeviceFull;
+    bytes += put;
+    count -= put;
+  }
+  return WriteStatus::kOk;
+}
+
+WriteStatus windows_write_output(const char* bytes, size_t count) {
+  return write_handle(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count);
+}
+
+void windows_write_error(const char* bytes, size_t count) {
+  write_handle(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
+}
+
+void windows_exit_process(int code) { std::exit(code); }
+
+bool is_console(DWORD which) {
+  DWORD mode = 0;
+  return g_windows_calls.get_console_mode(GetStdHandle(which), &mode) != 0;
+}
+
+// Exception flags and masks of the SSE control and status register.
+constexpr DWORD kMxcsrInvalid = 0x01;
+constexpr DWORD kMxcsrDivide = 0x04;
+constexpr DWORD kMxcsrOverflow = 0x08;
+
+// Status codes an SSE instruction raises when it meets more than one
+// condition, or when the system reports a fault it cannot name singly.
+constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
+constexpr DWORD kFloatMultipleTraps = 0xC00002B5;
+
+void mask_fp_exceptions() {
+  unsigned int current = 0;
+  _controlfp_s(&current, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW,
+               _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
+  lio_fp_condition condition;
+  switch (info->ExceptionRecord->ExceptionCode) {
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      condition = LIO_FP_DIVIDE_BY_ZERO;
+      break;
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_INT_OVERFLOW:
+      condition = LIO_FP_OVERFLOW;
+      break;
+    case EXCEPTION_FLT_INVALID_OPERATION:
+      condition = LIO_FP_INVALID;
+      break;
+    case kFloatMultipleFaults:
+    case kFloatMultipleTraps: {
+      // The faulting instruction's conditions are in the saved register, in
+      // the order the flag check reports them.
+      DWORD csr = info->ContextRecord->MxCsr;
+      if ((csr & kMxcsrDivide) != 0) {
+        condition = LIO_FP_DIVIDE_BY_ZERO;
+      } else if ((csr & kMxcsrOverflow) != 0) {
+        condition = LIO_FP_OVERFLOW;
+      } else if ((csr & kMxcsrInvalid) != 0) {
+        condition = LIO_FP_INVALID;
+      } else {
+        return EXCEPTION_CONTINUE_SEARCH;
+      }
+      break;
+    }
+    default:
+      return EXCEPTION_CONTINUE_SEARCH;
+  }
+  // The report and the end step run with the exceptions masked again.
+  mask_fp_exceptions();
+  lio_fp_fault(condition);
+}
+
+}  // namespace
+
+const Streams kWindowsStreams = {windows_read_input, windows_write_output,
+                                 windows_write_error, windows_exit_process};
+const Streams* g_streams = &kWindowsStreams;
+
+bool stdin_is_console() { return is_console(STD_INPUT_HANDLE); }
+bool stdout_is_console() { return is_console(STD_OUTPUT_HANDLE); }
+
+// A write to a pipe whose reader has gone fails with an error code, never
+// with a signal: nothing to set up.
+void ignore_broken_pipes() {}
+
+void discard_console_input() {
+  g_windows_calls.flush_console_input_buffer(GetStdHandle(STD_INPUT_HANDLE));
+}
+
+void fp_set_double_precision() {
+  // Bits 8-9 = 10b of the x87 control word select a 53-bit significand.
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  cw = static_cast<unsigned short>((cw & ~0x300u) | 0x200u);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+}
+
+bool fp_enable_traps() {
+  // A flag already up would fault at the next instruction once unmasked.
+  std::feclearexcept(FE_ALL_EXCEPT);
+  unsigned int current = 0;
+  if (_controlfp_s(&current, 0, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW) !=
+      0) {
+    return false;
+  }
+  // On x64 the call sets the SSE unit only; the x87 unit (long double
+  // arithmetic) has its own control word: bits 0, 2 and 3 mask invalid,
+  // divide by zero and overflow.
+  unsigned short cw;
+  __asm__ volatile("fnstcw %0" : "=m"(cw));
+  cw = static_cast<unsigned short>(cw & ~0x0Du);
+  __asm__ volatile("fldcw %0" : : "m"(cw));
+  return true;
+}
+
+void fp_install_fault_handler() {
+  AddVectoredExceptionHandler(1, on_exception);
+}
+
+void fp_clear_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+unsigned fp_raised_faults() {
+  int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
+  return ((raised & FE_INVALID) != 0 ? kFpInvalidRaised : 0u) |
+         ((raised & FE_DIVBYZERO) != 0 ? kFpDivideRaised : 0u) |
+         ((raised & FE_OVERFLOW) != 0 ? kFpOverflowRaised : 0u);
+}
+
+}  // namespace lio
