@@ -36,13 +36,13 @@ int main(int argc, char** argv) {
     for (const auto& file : inputs_of(argv[i])) {
       std::ifstream in(file, std::ios::binary);
       if (!in) {
-        std::fprintf(stderr, "cannot read %s\n", file.c_str());
+        std::fprintf(stderr, "cannot read %s\n", file.string().c_str());
         return 2;
       }
       std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                  std::istreambuf_iterator<char>());
       // Printed first, so that an abort shows which input it came from.
-      std::printf("%s\n", file.c_str());
+      std::printf("%s\n", file.string().c_str());
       std::fflush(stdout);
       LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
       ++replayed;

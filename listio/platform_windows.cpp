@@ -4,8 +4,8 @@
 #include "platform_windows.h"
 
 #include <float.h>
+#include <xmmintrin.h>
 
-#include <cfenv>
 #include <cstdlib>
 
 namespace lio {
@@ -91,7 +91,7 @@ void mask_fp_exceptions() {
   unsigned int current = 0;
   _controlfp_s(&current, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW,
                _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW);
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fp_clear_flags();
 }
 
 LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
@@ -159,7 +159,7 @@ void fp_set_double_precision() {
 
 bool fp_enable_traps() {
   // A flag already up would fault at the next instruction once unmasked.
-  std::feclearexcept(FE_ALL_EXCEPT);
+  fp_clear_flags();
   unsigned int current = 0;
   if (_controlfp_s(&current, 0, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW) !=
       0) {
@@ -179,13 +179,21 @@ void fp_install_fault_handler() {
   AddVectoredExceptionHandler(1, on_exception);
 }
 
-void fp_clear_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
+void fp_clear_flags() {
+  _mm_setcsr(_mm_getcsr() & ~0x3Fu);
+  __asm__ volatile("fnclex");
+}
 
+// The flags of both units, SSE (float and double arithmetic) and x87 (long
+// double), read and cleared directly: bits 0, 2 and 3 of each status register
+// are invalid, divide by zero and overflow.
 unsigned fp_raised_faults() {
-  int raised = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  return ((raised & FE_INVALID) != 0 ? kFpInvalidRaised : 0u) |
-         ((raised & FE_DIVBYZERO) != 0 ? kFpDivideRaised : 0u) |
-         ((raised & FE_OVERFLOW) != 0 ? kFpOverflowRaised : 0u);
+  unsigned short x87;
+  __asm__ volatile("fnstsw %0" : "=am"(x87));
+  unsigned raised = _mm_getcsr() | x87;
+  return ((raised & 0x01u) != 0 ? kFpInvalidRaised : 0u) |
+         ((raised & 0x04u) != 0 ? kFpDivideRaised : 0u) |
+         ((raised & 0x08u) != 0 ? kFpOverflowRaised : 0u);
 }
 
 }  // namespace lio

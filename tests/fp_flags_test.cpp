@@ -54,12 +54,14 @@ void line(const char* text) {
 FakeRun run_by_flags(const std::function<void()>& body,
                      const FakeSetup& setup = {}) {
   fenv_t saved;
-  std::feholdexcept(&saved);  // masks the traps and clears the flags
+  std::feholdexcept(&saved);  // masks the traps
+  std::feclearexcept(FE_ALL_EXCEPT);
   FakeRun run = run_fake(setup, [&] {
     lio::g_console.fp_by_flags = true;
     body();
   });
   lio::g_console.fp_by_flags = false;
+  std::feclearexcept(FE_ALL_EXCEPT);
   std::fesetenv(&saved);
   return run;
 }

@@ -1,7 +1,9 @@
 // The frame seen from outside: exit codes, reports, STOP, the end step, and
 // output streams that fail or go away.
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 #include <string>
 #include <thread>
@@ -105,6 +107,7 @@ TEST(FrameProcess, StatementOfManyRecords) {
   EXPECT_EQ(r.exit_code, 0);
 }
 
+#ifndef _WIN32
 TEST(PlatformWrite, PartialTransfersAreCarriedOn) {
   // A non-blocking pipe takes a large write in pieces; every byte must
   // arrive, in order.
@@ -136,5 +139,7 @@ TEST(PlatformWrite, PartialTransfersAreCarriedOn) {
   close(fds[0]);
   EXPECT_TRUE(received == data);
 }
+
+#endif
 
 }  // namespace

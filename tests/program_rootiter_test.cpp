@@ -19,8 +19,14 @@ const std::string kStop = "Stop - Program terminated.";
 // The loop must end for every input; a run that does not is killed after a
 // few seconds and shows up as exit code 124 instead of hanging the test.
 ProcessResult run_piped(const std::string& input) {
+#ifdef _WIN32
+  // No timeout command there: a run that hangs is ended by the test's own
+  // time limit.
+  return run_process(program_path("rootiter"), with_input(input));
+#else
   return run_process("/usr/bin/timeout",
                      with_input(input, {"5", program_path("rootiter")}));
+#endif
 }
 
 // Shown values of one pass, as written before right-justification.
@@ -200,10 +206,12 @@ TEST(Rootiter, ZeroXIsAnInvalidOperation) {
   const std::string err = math_report("M6101", "invalid");
   expect_run(run_piped("0\n0.001\n"), out, err, 1);
   expect_run(run_piped("/\n0.001\n"), out, err, 1);  // x keeps its 0
+#ifndef _WIN32
   // On a terminal the input statement ended the line, so the end step has
   // nothing left to write: the same bytes.
   expect_run(run_on_terminal(program_path("rootiter"), "0\n0.001\n"), out, err,
              1);
+#endif
 }
 
 // -1 -> (1 + -1) / 2 = 0 with a decrease of -1, not below e = -1: the next

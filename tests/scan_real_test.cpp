@@ -1,4 +1,8 @@
 // Table of real value texts and what the scanner must make of them.
+#ifdef _WIN32
+#include <float.h>
+#endif
+
 #include <bit>
 #include <cfenv>
 #include <cstdint>
@@ -14,17 +18,46 @@ namespace {
 using namespace std::string_view_literals;
 
 // The programs run with these traps enabled, so scanning must not raise
-// them whatever the text.
+// them whatever the text. Where the trap enables do not take (most 64-bit Arm
+// cores, emulators), the flags are checked at the end instead.
 class FpTraps {
  public:
   static constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+#ifdef _WIN32
+  static constexpr unsigned kMasks =
+      _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW;
   FpTraps() {
     std::feclearexcept(FE_ALL_EXCEPT);
-    feenableexcept(kTrapped);
+    unsigned int cw;
+    armed_ = _controlfp_s(&cw, 0, kMasks) == 0;
   }
-  ~FpTraps() { fedisableexcept(kTrapped); }
+  ~FpTraps() {
+    unsigned int cw;
+    if (armed_) _controlfp_s(&cw, kMasks, kMasks);
+    check_flags();
+  }
+#else
+  FpTraps() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    armed_ = feenableexcept(kTrapped) != -1;
+  }
+  ~FpTraps() {
+    if (armed_) fedisableexcept(kTrapped);
+    check_flags();
+  }
+#endif
   FpTraps(const FpTraps&) = delete;
   FpTraps& operator=(const FpTraps&) = delete;
+  bool armed() const { return armed_; }
+
+ private:
+  void check_flags() const {
+    if (!armed_) {
+      EXPECT_EQ(std::fetestexcept(kTrapped), 0)
+          << "scanning raised a floating-point flag";
+    }
+  }
+  bool armed_ = false;
 };
 
 // A decimal rounded to the nearest double and then to the nearest single:
@@ -64,6 +97,10 @@ void check(const std::vector<Case>& cases) {
 constexpr float kMaxSingle = 0x1.fffffep127f;
 
 TEST(ScanRealDeathTest, TrapsAreArmedWhileScanning) {
+  if (!FpTraps().armed()) {
+    GTEST_SKIP() << "this machine does not take the trap enables; the table "
+                    "checks the flags instead";
+  }
   // Without this the table could not notice a trapping conversion.
   EXPECT_DEATH(
       {

@@ -47,13 +47,28 @@ const std::vector<std::string>& emulator() {
   return words;
 }
 
-// The command line; its first word is the file to execute.
+bool is_built_program(const std::string& word) {
+  return word.starts_with(LISTIO_PROGRAM_DIR) || word == LISTIO_PROBE;
+}
+
+// The command line; its first word is the file to execute. A built program
+// is started through the emulator, also when it is an argument of a command
+// that starts it (timeout).
 std::vector<char*> make_argv(const std::string& path,
                              const std::vector<std::string>& args) {
   std::vector<char*> argv;
-  for (const auto& w : emulator()) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(const_cast<char*>(path.c_str()));
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  bool emulated = false;
+  auto add = [&](const std::string& word) {
+    if (!emulated && is_built_program(word)) {
+      emulated = true;
+      for (const auto& w : emulator()) {
+        argv.push_back(const_cast<char*>(w.c_str()));
+      }
+    }
+    argv.push_back(const_cast<char*>(word.c_str()));
+  };
+  add(path);
+  for (const auto& a : args) add(a);
   argv.push_back(nullptr);
   return argv;
 }
