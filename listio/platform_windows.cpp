@@ -35,15 +35,22 @@ namespace {
 // Reads once. A console in line input mode gives one typed line with the CR
 // LF of its Enter, and a Ctrl-Z typed at the start of a line as it is, which
 // the statements take as the end of the input (a console that gives nothing
-// for it ends the input as well).
-int windows_read_input(char* buffer, int capacity, bool) {
+// for it ends the input as well). A typed line that does not fit fills the
+// buffer without its line end; the program ends on it, so the rest of it and
+// the lines typed ahead are discarded, for no other reader to get them.
+int windows_read_input(char* buffer, int capacity, bool console) {
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD got = 0;
-  if (!g_windows_calls.read_file(GetStdHandle(STD_INPUT_HANDLE), buffer,
-                                 static_cast<DWORD>(capacity), &got, nullptr)) {
+  if (!g_windows_calls.read_file(input, buffer, static_cast<DWORD>(capacity),
+                                 &got, nullptr)) {
     DWORD error = GetLastError();
     // The writing end of a pipe was closed: the end of the input.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
     return kReadFailed;
+  }
+  if (console && got == static_cast<DWORD>(capacity) &&
+      buffer[got - 1] != '\n') {
+    g_windows_calls.flush_console_input_buffer(input);
   }
   return static_cast<int>(got);
 }
@@ -144,10 +151,6 @@ bool stdout_is_console() { return is_console(STD_OUTPUT_HANDLE); }
 // A write to a pipe whose reader has gone fails with an error code, never
 // with a signal: nothing to set up.
 void ignore_broken_pipes() {}
-
-void discard_console_input() {
-  g_windows_calls.flush_console_input_buffer(GetStdHandle(STD_INPUT_HANDLE));
-}
 
 void fp_set_double_precision() {
   // Bits 8-9 = 10b of the x87 control word select a 53-bit significand.
