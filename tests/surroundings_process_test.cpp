@@ -2,6 +2,7 @@
 // non-blocking by someone else, a file-size limit, signals blocked or sent by
 // another process, typed input the program does not consume, input that
 // never ends.
+#include <fenv.h>
 #include <signal.h>
 
 #include <string>
@@ -13,6 +14,21 @@
 namespace {
 
 using namespace lio::testing;
+
+// Whether the library traps arithmetic faults here, rather than finding them
+// from the flags at the next statement: not in a build that never traps, nor
+// where the trap enables do not take (as under qemu-aarch64).
+bool faults_trap() {
+#ifdef LISTIO_TEST_FP_FLAGS_ONLY
+  return false;
+#else
+  fenv_t saved;
+  feholdexcept(&saved);
+  bool taken = feenableexcept(FE_OVERFLOW) != -1;
+  fesetenv(&saved);
+  return taken;
+#endif
+}
 
 ProcessOptions probe_options(const std::string& scenario) {
   ProcessOptions options;
@@ -74,11 +90,15 @@ TEST(Surroundings, ArithmeticFaultWithTheSignalBlockedByTheParent) {
 TEST(Surroundings, ArithmeticFaultEndsWithoutTheExitHandlers) {
   // The fault is reported from inside its signal handler, where running the
   // C library's exit handlers is not safe; the other endings run them.
+  // Where the faults are found from the flags, the report is made at a
+  // statement, outside any handler, and the process ends as after any other
+  // report.
+  const std::string after_report = faults_trap() ? "" : "[exit handlers]";
   const struct {
     const char* scenario;
     std::string err;
   } cases[] = {
-      {"divide", math_report("M6103", "divide by zero")},
+      {"divide", math_report("M6103", "divide by zero") + after_report},
       {"records", "[exit handlers]"},
       {"stop", "[exit handlers]"},
       {"error",
@@ -102,7 +122,12 @@ TEST(Surroundings, ArithmeticSignalSentByAnotherProcessIsNoFault) {
   options.signal_delay_ms = 300;
   ProcessResult r = run_process(program_path("najveci"), options);
   EXPECT_EQ(r.signal, SIGFPE);
+#ifdef LISTIO_TEST_EMULATOR
+  // The emulator says itself that the program died of the signal.
+  EXPECT_EQ(r.err.find("run-time error"), std::string::npos) << r.err;
+#else
   EXPECT_EQ(r.err, "");
+#endif
   EXPECT_EQ(r.out, "Unesi brojeve");
 }
 

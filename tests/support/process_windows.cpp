@@ -94,7 +94,9 @@ ProcessResult run_process(const std::string& path,
       child_out = read_only;
       break;
     case Output::kDevFull:
-      throw std::runtime_error("no full device on this system");
+    case Output::kFile:
+    case Output::kSlowTerminal:
+      throw std::runtime_error("output not made on this system");
   }
 
   STARTUPINFOA startup = {};

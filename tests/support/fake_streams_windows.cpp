@@ -1,0 +1,184 @@
+// The memory-bound streams on Windows: the Win32 calls beneath the Windows
+// platform's own functions are replaced, so that statements run through the
+// same reads, writes and loops as a program. The replaced console behaves as
+// a Windows console does: a typed line comes with CR LF.
+#include <cstring>
+
+#include "console.h"
+#include "fake_streams.h"
+#include "listio.h"
+#include "platform_windows.h"
+
+namespace lio::testing {
+namespace {
+
+struct ExitRequest {
+  int code;
+};
+
+struct State {
+  const FakeSetup* setup = nullptr;
+  FakeRun* run = nullptr;
+  std::vector<std::string> input;  // the chunks as the stream gives them
+  size_t next_chunk = 0;
+  size_t offset = 0;
+  size_t read_calls = 0;
+  size_t write_calls = 0;
+};
+
+State g_state;
+
+// The Win32 error a system fails with where POSIX gives `error`.
+DWORD windows_error(int error) {
+  switch (error) {
+    case ENOSPC:
+      return ERROR_DISK_FULL;
+    case EACCES:
+    case EPERM:
+      return ERROR_ACCESS_DENIED;
+    case EPIPE:
+      return ERROR_NO_DATA;
+    default:
+      return ERROR_GEN_FAILURE;
+  }
+}
+
+bool apply_fault(const std::vector<Fault>& faults, size_t index, DWORD& limit) {
+  if (index >= faults.size()) return false;
+  const Fault& f = faults[index];
+  if (f.error != 0) {
+    SetLastError(windows_error(f.error));
+    return true;
+  }
+  if (static_cast<DWORD>(f.take) < limit) limit = static_cast<DWORD>(f.take);
+  return false;
+}
+
+BOOL WINAPI fake_read_file(HANDLE handle, LPVOID buffer, DWORD capacity,
+                           LPDWORD got, LPOVERLAPPED) {
+  *got = 0;
+  if (handle != GetStdHandle(STD_INPUT_HANDLE)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  g_state.run->out_at_read.push_back(g_state.run->out);
+  if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
+    return FALSE;
+  }
+  if (g_state.next_chunk >= g_state.input.size()) {
+    if (!g_state.setup->read_fails) return TRUE;
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  // A chunk longer than the read stays queued, as in a pipe or console.
+  const std::string& chunk = g_state.input[g_state.next_chunk];
+  DWORD n = static_cast<DWORD>(chunk.size() - g_state.offset);
+  if (n > capacity) n = capacity;
+  std::memcpy(buffer, chunk.data() + g_state.offset, n);
+  g_state.offset += n;
+  if (g_state.offset == chunk.size()) {
+    ++g_state.next_chunk;
+    g_state.offset = 0;
+  }
+  *got = n;
+  return TRUE;
+}
+
+BOOL WINAPI fake_write_file(HANDLE handle, LPCVOID bytes, DWORD count,
+                            LPDWORD put, LPOVERLAPPED) {
+  const char* data = static_cast<const char*>(bytes);
+  *put = 0;
+  if (handle == GetStdHandle(STD_ERROR_HANDLE)) {
+    g_state.run->err.append(data, count);
+    *put = count;
+    return TRUE;
+  }
+  if (handle != GetStdHandle(STD_OUTPUT_HANDLE)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  g_state.run->write_calls.emplace_back(data, count);
+  if (apply_fault(g_state.setup->write_faults, g_state.write_calls++, count)) {
+    return FALSE;
+  }
+  g_state.run->out.append(data, count);
+  *put = count;
+  return TRUE;
+}
+
+BOOL WINAPI fake_get_console_mode(HANDLE handle, LPDWORD mode) {
+  *mode = 0;
+  bool console = handle == GetStdHandle(STD_INPUT_HANDLE)
+                     ? g_state.setup->input_is_console
+                     : g_state.setup->output_is_console;
+  if (!console) SetLastError(ERROR_INVALID_HANDLE);
+  return console ? TRUE : FALSE;
+}
+
+BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
+  g_state.run->input_discarded = true;
+  g_state.next_chunk = g_state.input.size();
+  g_state.offset = 0;
+  return TRUE;
+}
+
+void fake_exit(int code) { throw ExitRequest{code}; }
+
+// A console ends each typed line with CR LF.
+std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
+  if (!setup.input_is_console) return setup.input;
+  std::vector<std::string> chunks;
+  for (const std::string& chunk : setup.input) {
+    std::string c;
+    for (char b : chunk) {
+      if (b == '\n' && (c.empty() || c.back() != '\r')) c += '\r';
+      c += b;
+    }
+    chunks.push_back(c);
+  }
+  return chunks;
+}
+
+class Installed {
+ public:
+  Installed() : streams_(kWindowsStreams) {
+    streams_.exit_process = fake_exit;
+    g_streams = &streams_;
+    g_windows_calls = {fake_read_file, fake_write_file, fake_get_console_mode,
+                       fake_flush_console_input_buffer};
+  }
+  ~Installed() {
+    g_streams = &kWindowsStreams;
+    g_windows_calls = kSystemWindowsCalls;
+    g_state = State{};
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  Streams streams_;
+};
+
+}  // namespace
+
+FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
+  FakeRun run;
+  Installed installed;
+  g_state = State{&setup, &run, as_stream_gives(setup)};
+  console_reset(setup.input_is_console,
+                setup.input_is_console && setup.output_is_console);
+  try {
+    body();
+    lio_at_exit();
+  } catch (const ExitRequest& request) {
+    run.exited = true;
+    run.exit_code = request.code;
+    try {
+      lio_at_exit();
+    } catch (const ExitRequest&) {
+    }
+  }
+  return run;
+}
+
+}  // namespace lio::testing
