@@ -8,16 +8,13 @@
 #include <cstring>
 
 #include "console.h"
+#include "fake_run.h"
 #include "listio.h"
 #include "platform.h"
 #include "system_calls.h"
 
 namespace lio::testing {
 namespace {
-
-struct ExitRequest {
-  int code;
-};
 
 struct State {
   const FakeSetup* setup = nullptr;
@@ -124,14 +121,12 @@ const SystemCalls kFakeCalls = {fake_read,    fake_write,
                                 fake_poll,    fake_tcgetattr,
                                 fake_tcflush, fake_get_status_flags};
 
-void fake_exit(int code) { throw ExitRequest{code}; }
-
 // Installs the fakes for its lifetime: the real streams and system calls are
 // back whichever way the run ends.
 class Installed {
  public:
   Installed() : streams_(kPosixStreams) {
-    streams_.exit_process = fake_exit;
+    streams_.exit_process = detail::exit_by_throwing;
     g_streams = &streams_;
     g_system_call_hooks = &kFakeCalls;
   }
@@ -155,18 +150,7 @@ FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   g_state = State{&setup, &run};
   console_reset(setup.input_is_console,
                 setup.input_is_console && setup.output_is_console);
-  try {
-    body();
-    lio_at_exit();
-  } catch (const ExitRequest& request) {
-    run.exited = true;
-    run.exit_code = request.code;
-    // The end step runs inside the process exit.
-    try {
-      lio_at_exit();
-    } catch (const ExitRequest&) {
-    }
-  }
+  detail::run_body(run, body);
   return run;
 }
 

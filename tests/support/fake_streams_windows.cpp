@@ -5,16 +5,13 @@
 #include <cstring>
 
 #include "console.h"
+#include "fake_run.h"
 #include "fake_streams.h"
 #include "listio.h"
 #include "platform_windows.h"
 
 namespace lio::testing {
 namespace {
-
-struct ExitRequest {
-  int code;
-};
 
 struct State {
   const FakeSetup* setup = nullptr;
@@ -122,8 +119,6 @@ BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
   return TRUE;
 }
 
-void fake_exit(int code) { throw ExitRequest{code}; }
-
 // A console ends each typed line with CR LF.
 std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
   if (!setup.input_is_console) return setup.input;
@@ -142,7 +137,7 @@ std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
 class Installed {
  public:
   Installed() : streams_(kWindowsStreams) {
-    streams_.exit_process = fake_exit;
+    streams_.exit_process = detail::exit_by_throwing;
     g_streams = &streams_;
     g_windows_calls = {fake_read_file, fake_write_file, fake_get_console_mode,
                        fake_flush_console_input_buffer};
@@ -167,17 +162,7 @@ FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   g_state = State{&setup, &run, as_stream_gives(setup)};
   console_reset(setup.input_is_console,
                 setup.input_is_console && setup.output_is_console);
-  try {
-    body();
-    lio_at_exit();
-  } catch (const ExitRequest& request) {
-    run.exited = true;
-    run.exit_code = request.code;
-    try {
-      lio_at_exit();
-    } catch (const ExitRequest&) {
-    }
-  }
+  detail::run_body(run, body);
   return run;
 }
 
