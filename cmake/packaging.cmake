@@ -155,13 +155,16 @@ can give.")
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME ${listio_package_runtime})
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
-  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
-      "console list I/O for small programs - shared library
-listio gives small interactive console programs output statements that
+  # The long description both library packages begin with.
+  set(listio_library_about
+      "listio gives small interactive console programs output statements that
 lay numbers out in fixed-width fields, free-form input statements with
 separators, null values and repeat counts, fatal run-time error reports
 and a STOP statement.
-.
+.")
+  set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
+      "console list I/O for small programs - shared library
+${listio_library_about}
 This package holds the shared library.")
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
@@ -178,11 +181,7 @@ This package holds the shared library.")
   set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SHLIBDEPS OFF)
   set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION
       "console list I/O for small programs - development files
-listio gives small interactive console programs output statements that
-lay numbers out in fixed-width fields, free-form input statements with
-separators, null values and repeat counts, fatal run-time error reports
-and a STOP statement.
-.
+${listio_library_about}
 This package holds the C header listio.h and the C++ header listio.hpp,
 the static libraries, the link to the shared library, a CMake package
 (find_package(listio)), a pkg-config file and the manual page listio(3).")

@@ -188,7 +188,7 @@ void fp_clear_flags() {
 }
 
 // The flags of both units, SSE (float and double arithmetic) and x87 (long
-// double), read and cleared directly: bits 0, 2 and 3 of each status register
+// double), read directly: bits 0, 2 and 3 of each status register
 // are invalid, divide by zero and overflow.
 unsigned fp_raised_faults() {
   unsigned short x87;

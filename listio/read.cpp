@@ -104,8 +104,8 @@ int ctrl_z_line(const char* data, int n) {
       u.buffer[n] = '\n';  // a last line without its line end is complete
       u.last = n;
     } else if (g_console.input_is_console) {
-      fail(LIO_F6407_TERMINAL_BUFFER_OVERFLOW);  // 130 typed characters and CR
-                                                 // LF fill the buffer
+      // More than 130 typed characters: with CR LF they overfill the buffer.
+      fail(LIO_F6407_TERMINAL_BUFFER_OVERFLOW);
     }
   }
   // A line that ends in Ctrl-Z and CR LF ends the input. The lines before
