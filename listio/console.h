@@ -43,9 +43,16 @@ void console_setup(bool input_is_console, bool output_is_console);
 // Reports a floating-point fault whose flag is up, as its trap would have.
 [[gnu::noinline]] void report_raised_fp_fault();
 
-// The check at a statement boundary; where the faults trap, one branch that
-// is never taken.
+// The check at a statement boundary. Where the faults trap it is one
+// branch that is never taken, and on x86 a wait for the x87 unit: an x87
+// fault (long double arithmetic, or a 32-bit build's arithmetic without SSE)
+// is taken only at the unit's next waiting instruction, which may come long
+// after the fault or never; waiting here takes it before the statement shows
+// or reads anything.
 inline void check_fp_faults() {
+#if defined(__i386__) || defined(__x86_64__)
+  __asm__ volatile("fwait" ::: "memory");
+#endif
   if (g_console.fp_by_flags) [[unlikely]]
     report_raised_fp_fault();
 }

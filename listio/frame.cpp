@@ -100,18 +100,12 @@ void end_step() {
 
 }  // namespace
 
-// When several flags are up, divide-by-zero is reported before overflow
-// before invalid: a divide by zero gives an infinity whose later use may
-// overflow or be invalid, and an overflow an infinity whose use may be
-// invalid, so this order names the fault that came first.
 void report_raised_fp_fault() {
   unsigned raised = fp_raised_faults();
   if (raised == 0) return;
   // The end step of the report's own ending checks no more.
   g_console.fp_by_flags = false;
-  if ((raised & kFpDivideRaised) != 0) lio_fp_fault(LIO_FP_DIVIDE_BY_ZERO);
-  if ((raised & kFpOverflowRaised) != 0) lio_fp_fault(LIO_FP_OVERFLOW);
-  lio_fp_fault(LIO_FP_INVALID);
+  lio_fp_fault(first_fault(raised));
 }
 
 }  // namespace lio

@@ -71,6 +71,16 @@ inline constexpr unsigned kFpDivideRaised = 2;
 inline constexpr unsigned kFpOverflowRaised = 4;
 unsigned fp_raised_faults();
 
+// The fault to name when several flags are up: divide by zero before
+// overflow before invalid. A divide by zero gives an infinity whose later use
+// may overflow or be invalid, and an overflow an infinity whose use may be
+// invalid, so this order names the fault that came first.
+inline lio_fp_condition first_fault(unsigned raised) {
+  if ((raised & kFpDivideRaised) != 0) return LIO_FP_DIVIDE_BY_ZERO;
+  if ((raised & kFpOverflowRaised) != 0) return LIO_FP_OVERFLOW;
+  return LIO_FP_INVALID;
+}
+
 }  // namespace lio
 
 #endif

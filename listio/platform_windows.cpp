@@ -4,9 +4,11 @@
 #include "platform_windows.h"
 
 #include <float.h>
-#include <xmmintrin.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#include "fp_x86.h"
 
 namespace lio {
 
@@ -84,58 +86,89 @@ bool is_console(DWORD which) {
   return g_windows_calls.get_console_mode(GetStdHandle(which), &mode) != 0;
 }
 
-// Exception flags and masks of the SSE control and status register.
-constexpr DWORD kMxcsrInvalid = 0x01;
-constexpr DWORD kMxcsrDivide = 0x04;
-constexpr DWORD kMxcsrOverflow = 0x08;
-
 // Status codes an SSE instruction raises when it meets more than one
 // condition, or when the system reports a fault it cannot name singly.
 constexpr DWORD kFloatMultipleFaults = 0xC00002B4;
 constexpr DWORD kFloatMultipleTraps = 0xC00002B5;
 
-void mask_fp_exceptions() {
+bool is_float_fault(DWORD code) {
+  switch (code) {
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_FLT_INVALID_OPERATION:
+    case EXCEPTION_FLT_STACK_CHECK:
+    case kFloatMultipleFaults:
+    case kFloatMultipleTraps:
+      return true;
+    default:
+      return false;
+  }
+}
+
+unsigned mxcsr() {
+#ifdef __SSE__
+  unsigned csr;
+  __asm__ volatile("stmxcsr %0" : "=m"(csr));
+  return csr;
+#else
+  return 0;
+#endif
+}
+
+// The faults the saved floating-point state shows: the flags of the unit
+// that trapped, unmasked.
+unsigned saved_faults(const CONTEXT& context) {
+#ifdef _WIN64
+  return x86::trapped_faults(context.FltSave.StatusWord,
+                             context.FltSave.ControlWord, context.MxCsr);
+#else
+  // MXCSR is in the extended registers, where FXSAVE puts it, when the
+  // system saved them.
+  DWORD csr = 0;
+  if ((context.ContextFlags & CONTEXT_EXTENDED_REGISTERS) ==
+      CONTEXT_EXTENDED_REGISTERS) {
+    std::memcpy(&csr, context.ExtendedRegisters + 24, sizeof csr);
+  }
+  return x86::trapped_faults(context.FloatSave.StatusWord,
+                             context.FloatSave.ControlWord, csr);
+#endif
+}
+
+// The condition the exception's own code names, where the saved state shows
+// none.
+lio_fp_condition condition_of_code(DWORD code) {
+  switch (code) {
+    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
+    case EXCEPTION_INT_DIVIDE_BY_ZERO:
+      return LIO_FP_DIVIDE_BY_ZERO;
+    case EXCEPTION_FLT_OVERFLOW:
+    case EXCEPTION_INT_OVERFLOW:
+      return LIO_FP_OVERFLOW;
+    default:
+      return LIO_FP_INVALID;
+  }
+}
+
+LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
+  DWORD code = info->ExceptionRecord->ExceptionCode;
+  bool integer = code == EXCEPTION_INT_DIVIDE_BY_ZERO ||
+                 code == EXCEPTION_INT_OVERFLOW;
+  if (!integer && !is_float_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
+  // An x87 fault is still pending in the unit; the report's own code and
+  // the C runtime would take it again at their first waiting x87 instruction.
+  x86::x87_clear();
+  unsigned raised = integer ? 0 : saved_faults(*info->ContextRecord);
+  if (raised == 0 &&
+      (code == kFloatMultipleFaults || code == kFloatMultipleTraps)) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  lio_fp_condition condition =
+      raised != 0 ? first_fault(raised) : condition_of_code(code);
+  // The report and the end step run with the exceptions masked again.
   unsigned int current = 0;
   _controlfp_s(&current, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW,
                _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW);
   fp_clear_flags();
-}
-
-LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
-  lio_fp_condition condition;
-  switch (info->ExceptionRecord->ExceptionCode) {
-    case EXCEPTION_FLT_DIVIDE_BY_ZERO:
-    case EXCEPTION_INT_DIVIDE_BY_ZERO:
-      condition = LIO_FP_DIVIDE_BY_ZERO;
-      break;
-    case EXCEPTION_FLT_OVERFLOW:
-    case EXCEPTION_INT_OVERFLOW:
-      condition = LIO_FP_OVERFLOW;
-      break;
-    case EXCEPTION_FLT_INVALID_OPERATION:
-      condition = LIO_FP_INVALID;
-      break;
-    case kFloatMultipleFaults:
-    case kFloatMultipleTraps: {
-      // The faulting instruction's conditions are in the saved register, in
-      // the order the flag check reports them.
-      DWORD csr = info->ContextRecord->MxCsr;
-      if ((csr & kMxcsrDivide) != 0) {
-        condition = LIO_FP_DIVIDE_BY_ZERO;
-      } else if ((csr & kMxcsrOverflow) != 0) {
-        condition = LIO_FP_OVERFLOW;
-      } else if ((csr & kMxcsrInvalid) != 0) {
-        condition = LIO_FP_INVALID;
-      } else {
-        return EXCEPTION_CONTINUE_SEARCH;
-      }
-      break;
-    }
-    default:
-      return EXCEPTION_CONTINUE_SEARCH;
-  }
-  // The report and the end step run with the exceptions masked again.
-  mask_fp_exceptions();
   lio_fp_fault(condition);
 }
 
@@ -183,20 +216,17 @@ void fp_install_fault_handler() {
 }
 
 void fp_clear_flags() {
-  _mm_setcsr(_mm_getcsr() & ~0x3Fu);
-  __asm__ volatile("fnclex");
+#ifdef __SSE__
+  unsigned csr = mxcsr() & ~0x3Fu;
+  __asm__ volatile("ldmxcsr %0" : : "m"(csr));
+#endif
+  x86::x87_clear();
 }
 
-// The flags of both units, SSE (float and double arithmetic) and x87 (long
-// double), read directly: bits 0, 2 and 3 of each status register
-// are invalid, divide by zero and overflow.
+// The flags of both units, SSE (float and double arithmetic on x64) and x87
+// (long double, and all arithmetic of a 32-bit build), read directly.
 unsigned fp_raised_faults() {
-  unsigned short x87;
-  __asm__ volatile("fnstsw %0" : "=am"(x87));
-  unsigned raised = _mm_getcsr() | x87;
-  return ((raised & 0x01u) != 0 ? kFpInvalidRaised : 0u) |
-         ((raised & 0x04u) != 0 ? kFpDivideRaised : 0u) |
-         ((raised & 0x08u) != 0 ? kFpOverflowRaised : 0u);
+  return x86::raised_of_bits(mxcsr() | x86::x87_status());
 }
 
 }  // namespace lio

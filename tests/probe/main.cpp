@@ -15,6 +15,14 @@ volatile double g_zero = 0.0;
 volatile double g_one = 1.0;
 volatile double g_huge = 1e300;
 volatile double g_tiny = 1e-300;
+volatile float g_float_large = 1e20f;
+volatile double g_double_large = 1e20;
+volatile long double g_long_double_large = 1e20L;
+
+// A program variable of single precision, as the programs' are: static. The
+// faults below are assigned to it and never read back, so that no
+// floating-point instruction stands between a fault and the next statement.
+volatile float g_single;
 
 void line(std::string_view text) { lio::write(text); }
 
@@ -27,6 +35,26 @@ void on_exit_handlers() { (void)!write(2, "[exit handlers]", 15); }
 
 bool is(const char* scenario, const char* name) {
   return std::strcmp(scenario, name) == 0;
+}
+
+// A fault of the program's own arithmetic, named by LIO_PROBE_FAULT, with
+// its result assigned to a single. The overflows of double and long double
+// are in range until the assignment; an x87 unit takes the fault of that
+// store only at its next waiting instruction.
+void fault() {
+  const char* kind = std::getenv("LIO_PROBE_FAULT");
+  if (kind == nullptr) return;
+  if (is(kind, "float")) {
+    g_single = g_float_large * g_float_large;
+  } else if (is(kind, "double")) {
+    g_single = static_cast<float>(g_double_large * g_double_large);
+  } else if (is(kind, "long_double")) {
+    g_single = static_cast<float>(g_long_double_large * g_long_double_large);
+  } else if (is(kind, "divide")) {
+    g_single = static_cast<float>(g_one / g_zero);
+  } else if (is(kind, "invalid")) {
+    g_single = static_cast<float>(g_zero / g_zero);
+  }
 }
 
 }  // namespace
@@ -50,6 +78,18 @@ int lio_main(void) {
     real_line("q", static_cast<float>(g_one / g_zero));
   } else if (is(scenario, "overflow")) {
     real_line("f", static_cast<float>(g_huge));
+  } else if (is(scenario, "fault_then_output")) {
+    fault();
+    lio_write_begin();
+    lio_write_text("after", 5);
+    lio_write_end();
+  } else if (is(scenario, "fault_then_input")) {
+    fault();
+    int32_t value = 0;
+    lio_read_begin();
+    lio_read_int4(&value);
+    lio_read_end();
+    line("after");
   } else if (is(scenario, "underflow")) {
     real_line("f", static_cast<float>(g_tiny));
   } else if (is(scenario, "flood")) {

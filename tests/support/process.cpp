@@ -240,7 +240,7 @@ ProcessResult run_process(const std::string& path,
       const std::string& chunk = options.input[i];
       if (write(in[1], chunk.data(), chunk.size()) < 0) break;
     }
-    close(in[1]);
+    if (!options.stdin_held_open) close(in[1]);
   });
   std::thread signaller([&] {
     if (options.send_signal == 0) return;
@@ -267,6 +267,7 @@ ProcessResult run_process(const std::string& path,
   signaller.join();
   writer.join();
   wait_for(pid, result);
+  if (options.stdin_held_open) close(in[1]);
   if (!file_name.empty()) {
     FILE* f = fopen(file_name.c_str(), "rb");
     check(f != nullptr, "fopen");

@@ -38,6 +38,9 @@ struct ProcessOptions {
   std::vector<std::string> input;
   int chunk_delay_ms = 0;
   bool stdin_closed = false;
+  // The input pipe is neither written to nor closed while the program runs:
+  // a read of it waits until the program is killed.
+  bool stdin_held_open = false;
   const char* stdin_path = nullptr;  // a file to read instead of the pipe
   bool stdin_nonblocking = false;    // the input pipe left non-blocking
   Output output = Output::kPipe;

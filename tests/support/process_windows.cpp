@@ -143,15 +143,27 @@ ProcessResult run_process(const std::string& path,
         break;
       }
     }
-    close(in.write);
+    if (!options.stdin_held_open) close(in.write);
   });
   ProcessResult result;
+  // A program still running when its time is up is ended, which closes its
+  // ends of the pipes and so ends the drains.
+  std::thread watchdog([&] {
+    if (WaitForSingleObject(child.hProcess, static_cast<DWORD>(
+                                                options.timeout_ms)) ==
+        WAIT_TIMEOUT) {
+      result.timed_out = true;
+      TerminateProcess(child.hProcess, 1);
+    }
+  });
   std::thread err_reader([&] { drain(err.read, &result.err); });
   if (out.read != nullptr) drain(out.read, &result.out);
   err_reader.join();
   writer.join();
+  watchdog.join();
   close(out.read);
   close(err.read);
+  close(in.write);
   WaitForSingleObject(child.hProcess, INFINITE);
   DWORD code = 0;
   GetExitCodeProcess(child.hProcess, &code);

@@ -1,0 +1,53 @@
+// The x86 floating-point units as the fault handlers of every x86 system see
+// them: the x87 unit (long double arithmetic everywhere, and all arithmetic
+// of a 32-bit build without SSE) and the SSE unit's MXCSR.
+//
+// The x87 unit takes an unmasked exception late: the instruction that
+// raises it only marks it pending, and the unit's next waiting instruction
+// takes it. A pending exception therefore has to be made to happen where a
+// fault must show, and a handler has to clear it before anything touches the
+// unit again, or it is taken once more.
+#ifndef LISTIO_FP_X86_H
+#define LISTIO_FP_X86_H
+
+#include "platform.h"
+
+namespace lio::x86 {
+
+// The flag bits of the three trapped faults, the same in the x87 status
+// word, the x87 control word's masks and MXCSR's flags; MXCSR's masks are the
+// flags shifted up by seven.
+inline constexpr unsigned kInvalid = 0x01;
+inline constexpr unsigned kDivide = 0x04;
+inline constexpr unsigned kOverflow = 0x08;
+inline constexpr unsigned kMxcsrMaskShift = 7;
+
+inline unsigned raised_of_bits(unsigned bits) {
+  return ((bits & kInvalid) != 0 ? kFpInvalidRaised : 0u) |
+         ((bits & kDivide) != 0 ? kFpDivideRaised : 0u) |
+         ((bits & kOverflow) != 0 ? kFpOverflowRaised : 0u);
+}
+
+// The faults a trap was taken for, from the state saved when it was taken:
+// the flags that are up and not masked. An x87 exception still pending is
+// older than anything the SSE unit did after it, so it is the one named.
+inline unsigned trapped_faults(unsigned x87_status, unsigned x87_control,
+                               unsigned mxcsr) {
+  unsigned x87 = raised_of_bits(x87_status & ~x87_control);
+  if (x87 != 0) return x87;
+  return raised_of_bits(mxcsr & ~(mxcsr >> kMxcsrMaskShift));
+}
+
+// Clears the x87 flags, a pending exception among them, without waiting
+// for it.
+inline void x87_clear() { __asm__ volatile("fnclex"); }
+
+inline unsigned x87_status() {
+  unsigned short status;
+  __asm__ volatile("fnstsw %0" : "=am"(status));
+  return status;
+}
+
+}  // namespace lio::x86
+
+#endif
