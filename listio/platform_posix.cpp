@@ -6,10 +6,17 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <termios.h>
+#include <ucontext.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 
 #include "platform.h"
 #include "system_calls.h"
+#if defined(__i386__) || defined(__x86_64__)
+#include "fp_x86.h"
+#endif
 
 namespace lio {
 
@@ -184,7 +191,60 @@ void posix_write_error(const char* bytes, size_t count) {
 
 void posix_exit_process(int code) { exit(code); }
 
-void on_fp_signal(int, siginfo_t* info, void*) {
+// The condition the signal's code names.
+lio_fp_condition condition_of_code(int code) {
+  switch (code) {
+    case FPE_FLTDIV:
+    case FPE_INTDIV:
+      return LIO_FP_DIVIDE_BY_ZERO;
+    case FPE_FLTOVF:
+    case FPE_INTOVF:
+      return LIO_FP_OVERFLOW;
+    default:
+      return LIO_FP_INVALID;
+  }
+}
+
+// The faults the floating-point state saved in the signal frame shows: the
+// flags that are up with their traps enabled. Where it can be read, it names
+// the condition even when the signal's code does not (an emulator may give
+// the code of a division for zero divided by zero); elsewhere, none.
+unsigned saved_faults(const ucontext_t& context) {
+#if defined(__x86_64__)
+  const auto* fp = context.uc_mcontext.fpregs;
+  if (fp == nullptr) return 0;
+  return x86::trapped_faults(fp->swd, fp->cwd, fp->mxcsr);
+#elif defined(__i386__)
+  const auto* fp = context.uc_mcontext.fpregs;
+  if (fp == nullptr) return 0;
+  // The frame holds the x87 state in the old layout; when the upper half of
+  // its last word is 0, the FXSAVE image follows, with MXCSR 24 bytes in.
+  unsigned mxcsr = 0;
+  if ((fp->status >> 16) == 0) {
+    std::memcpy(&mxcsr, reinterpret_cast<const char*>(fp + 1) + 24,
+                sizeof mxcsr);
+  }
+  return x86::trapped_faults(static_cast<unsigned>(fp->sw),
+                             static_cast<unsigned>(fp->cw), mxcsr);
+#elif defined(__powerpc64__)
+  // The FPSCR is saved after the 32 floating-point registers, in the low
+  // word of a doubleword. Its flags: VX (any invalid operation), OX, ZX;
+  // its enables VE, OE, ZE.
+  uint64_t saved;
+  std::memcpy(&saved, &context.uc_mcontext.fp_regs[32], sizeof saved);
+  auto fpscr = static_cast<uint32_t>(saved);
+  constexpr uint32_t kVx = 1u << 29, kOx = 1u << 28, kZx = 1u << 26;
+  constexpr uint32_t kVe = 1u << 7, kOe = 1u << 6, kZe = 1u << 4;
+  return ((fpscr & kVx) != 0 && (fpscr & kVe) != 0 ? kFpInvalidRaised : 0u) |
+         ((fpscr & kZx) != 0 && (fpscr & kZe) != 0 ? kFpDivideRaised : 0u) |
+         ((fpscr & kOx) != 0 && (fpscr & kOe) != 0 ? kFpOverflowRaised : 0u);
+#else
+  (void)context;
+  return 0;
+#endif
+}
+
+void on_fp_signal(int, siginfo_t* info, void* context) {
   if (info->si_code <= 0) {
     // Sent by another process, not raised by the program's arithmetic: no
     // fault to report. End as the signal's default action would; it stays
@@ -199,19 +259,9 @@ void on_fp_signal(int, siginfo_t* info, void*) {
     ::sigprocmask(SIG_UNBLOCK, &fpe, nullptr);
     _exit(128 + SIGFPE);  // not reached
   }
-  lio_fp_condition condition = LIO_FP_INVALID;
-  switch (info->si_code) {
-    case FPE_FLTDIV:
-    case FPE_INTDIV:
-      condition = LIO_FP_DIVIDE_BY_ZERO;
-      break;
-    case FPE_FLTOVF:
-    case FPE_INTOVF:
-      condition = LIO_FP_OVERFLOW;
-      break;
-    default:
-      break;
-  }
+  unsigned raised = saved_faults(*static_cast<const ucontext_t*>(context));
+  lio_fp_condition condition =
+      raised != 0 ? first_fault(raised) : condition_of_code(info->si_code);
   // Inside a signal handler the C library's exit (its handlers, static
   // destructors) is not safe to run; the report and the end step are
   // written with plain system calls, and the process ends at once.

@@ -151,8 +151,8 @@ lio_fp_condition condition_of_code(DWORD code) {
 
 LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
   DWORD code = info->ExceptionRecord->ExceptionCode;
-  bool integer = code == EXCEPTION_INT_DIVIDE_BY_ZERO ||
-                 code == EXCEPTION_INT_OVERFLOW;
+  bool integer =
+      code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW;
   if (!integer && !is_float_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
   // An x87 fault is still pending in the unit; the report's own code and
   // the C runtime would take it again at their first waiting x87 instruction.

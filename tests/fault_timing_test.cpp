@@ -19,10 +19,8 @@ struct Fault {
 };
 
 constexpr Fault kFaults[] = {
-    {"float", "M6104", "overflow"},
-    {"double", "M6104", "overflow"},
-    {"long_double", "M6104", "overflow"},
-    {"divide", "M6103", "divide by zero"},
+    {"float", "M6104", "overflow"},       {"double", "M6104", "overflow"},
+    {"long_double", "M6104", "overflow"}, {"divide", "M6103", "divide by zero"},
     {"invalid", "M6101", "invalid"},
 };
 

@@ -149,8 +149,8 @@ ProcessResult run_process(const std::string& path,
   // A program still running when its time is up is ended, which closes its
   // ends of the pipes and so ends the drains.
   std::thread watchdog([&] {
-    if (WaitForSingleObject(child.hProcess, static_cast<DWORD>(
-                                                options.timeout_ms)) ==
+    if (WaitForSingleObject(child.hProcess,
+                            static_cast<DWORD>(options.timeout_ms)) ==
         WAIT_TIMEOUT) {
       result.timed_out = true;
       TerminateProcess(child.hProcess, 1);
