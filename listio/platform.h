@@ -1,6 +1,6 @@
 // The one seam between listio and the operating system. Everything else in
 // listio is platform-free; tests and fuzzers bind the streams to memory by
-// installing a table of their own.
+// installing tables of their own.
 #ifndef LISTIO_PLATFORM_H
 #define LISTIO_PLATFORM_H
 
@@ -39,12 +39,21 @@ struct Streams {
   void (*exit_process)(int code);
 };
 
-// The streams in use; the POSIX ones unless a test installed others.
+// The streams in use: the system's own unless a test installed others.
 extern const Streams* g_streams;
-extern const Streams kPosixStreams;
+extern const Streams kSystemStreams;
 
-// Writes all of `bytes` to `fd`, going on after partial transfers.
-WriteStatus write_all(int fd, const char* bytes, size_t count);
+// The system calls beneath the streams. Every platform keeps them in a
+// table of this one shape, in its own header (platform_posix.h,
+// platform_windows.h): `SystemCalls g_system_calls`, the calls in use, which
+// start as the system's own, `kSystemCalls`. Tests replace them to make
+// them fail, stall or take part of a transfer beneath the streams' own
+// loops; the programs never do.
+struct SystemCalls;
+// Puts `calls` in place of the system's own, all of them.
+void install_system_calls(const SystemCalls& calls);
+// Puts the system's own calls back, all of them.
+void restore_system_calls();
 
 // Process set-up, done once by lio_init.
 bool stdin_is_console();

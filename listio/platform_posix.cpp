@@ -1,4 +1,6 @@
 // POSIX binding of the platform seam.
+#include "platform_posix.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <fenv.h>
@@ -11,57 +13,41 @@
 
 #include <cstdint>
 #include <cstring>
-
-#include "platform.h"
-#include "system_calls.h"
 #if defined(__i386__) || defined(__x86_64__)
 #include "fp_x86.h"
 #endif
 
 namespace lio {
 
-const SystemCalls* g_system_call_hooks = nullptr;
-
 namespace {
 
-// The system calls, through the hooks when a test installed them.
-ssize_t sys_read(int fd, void* buffer, size_t count) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->read(fd, buffer, count) : ::read(fd, buffer, count);
-}
-ssize_t sys_write(int fd, const void* bytes, size_t count) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->write(fd, bytes, count) : ::write(fd, bytes, count);
-}
-int sys_poll(pollfd* fds, nfds_t count, int timeout) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->poll(fds, count, timeout) : ::poll(fds, count, timeout);
-}
-int sys_tcgetattr(int fd, termios* settings) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->tcgetattr(fd, settings) : ::tcgetattr(fd, settings);
-}
-int sys_tcflush(int fd, int queue) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->tcflush(fd, queue) : ::tcflush(fd, queue);
-}
-int sys_get_status_flags(int fd) {
-  const SystemCalls* hooks = g_system_call_hooks;
-  return hooks ? hooks->get_status_flags(fd) : ::fcntl(fd, F_GETFL);
-}
+int system_get_status_flags(int fd) { return ::fcntl(fd, F_GETFL); }
+
+}  // namespace
+
+// Both tables are constant-initialised: the programs, which never replace a
+// call, pay nothing for them at start-up.
+constexpr SystemCalls kSystemCalls = {
+    ::read, ::write, ::poll, ::tcgetattr, ::tcflush, system_get_status_flags};
+constinit SystemCalls g_system_calls = kSystemCalls;
+
+void install_system_calls(const SystemCalls& calls) { g_system_calls = calls; }
+void restore_system_calls() { g_system_calls = kSystemCalls; }
+
+namespace {
 
 // A stream left non-blocking by another program refuses a transfer it
 // cannot make at once; waiting until it can is what a blocking stream does.
 [[gnu::noinline]] void wait_until_ready(int fd, short events) {
   pollfd ready = {fd, events, 0};
-  while (sys_poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  while (g_system_calls.poll(&ready, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
 // One read of standard input: the count, 0 at end of input, -1 on failure.
 ssize_t read_some(char* buffer, size_t capacity) {
   for (;;) {
-    ssize_t n = sys_read(STDIN_FILENO, buffer, capacity);
+    ssize_t n = g_system_calls.read(STDIN_FILENO, buffer, capacity);
     if (n >= 0) return n;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       wait_until_ready(STDIN_FILENO, POLLIN);
@@ -75,7 +61,7 @@ ssize_t read_some(char* buffer, size_t capacity) {
 // (stty -icanon) hands over each key as it is typed.
 bool terminal_gives_lines() {
   termios settings;
-  return sys_tcgetattr(STDIN_FILENO, &settings) != 0 ||
+  return g_system_calls.tcgetattr(STDIN_FILENO, &settings) != 0 ||
          (settings.c_lflag & ICANON) != 0;
 }
 
@@ -122,7 +108,7 @@ int posix_read_input(char* buffer, int capacity, bool console) {
     // typed for it: the rest of the line and any lines after it are
     // discarded, so that none of it reaches the terminal's next reader (the
     // shell, which would run it as a command).
-    sys_tcflush(STDIN_FILENO, TCIFLUSH);
+    g_system_calls.tcflush(STDIN_FILENO, TCIFLUSH);
   }
   return static_cast<int>(n);
 }
@@ -140,7 +126,7 @@ WriteStatus classify_write_error(int error) {
     case EBADF:
       // Open but not for writing is a refusal; not open at all is a stream
       // that went away, which the program outlives.
-      return sys_get_status_flags(STDOUT_FILENO) >= 0
+      return g_system_calls.get_status_flags(STDOUT_FILENO) >= 0
                  ? WriteStatus::kAccessRefused
                  : WriteStatus::kOtherFailure;
     default:
@@ -165,7 +151,7 @@ WriteStatus classify_write_error(int error) {
     } else if (errno != EINTR) {
       return classify_write_error(errno);
     }
-    n = sys_write(fd, bytes, count);
+    n = g_system_calls.write(fd, bytes, count);
   }
 }
 
@@ -173,14 +159,14 @@ WriteStatus classify_write_error(int error) {
 
 WriteStatus write_all(int fd, const char* bytes, size_t count) {
   if (count == 0) return WriteStatus::kOk;
-  return carry_on(fd, bytes, count, sys_write(fd, bytes, count));
+  return carry_on(fd, bytes, count, g_system_calls.write(fd, bytes, count));
 }
 
 namespace {
 
 WriteStatus posix_write_output(const char* bytes, size_t count) {
   // A record nearly always goes in one transfer.
-  ssize_t n = sys_write(STDOUT_FILENO, bytes, count);
+  ssize_t n = g_system_calls.write(STDOUT_FILENO, bytes, count);
   if (static_cast<size_t>(n) == count) return WriteStatus::kOk;
   return carry_on(STDOUT_FILENO, bytes, count, n);
 }
@@ -271,9 +257,9 @@ void on_fp_signal(int, siginfo_t* info, void* context) {
 
 }  // namespace
 
-const Streams kPosixStreams = {posix_read_input, posix_write_output,
-                               posix_write_error, posix_exit_process};
-const Streams* g_streams = &kPosixStreams;
+const Streams kSystemStreams = {posix_read_input, posix_write_output,
+                                posix_write_error, posix_exit_process};
+const Streams* g_streams = &kSystemStreams;
 
 bool stdin_is_console() { return ::isatty(STDIN_FILENO) == 1; }
 bool stdout_is_console() { return ::isatty(STDOUT_FILENO) == 1; }

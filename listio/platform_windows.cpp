@@ -12,9 +12,12 @@
 
 namespace lio {
 
-const WindowsCalls kSystemWindowsCalls = {ReadFile, WriteFile, GetConsoleMode,
-                                          FlushConsoleInputBuffer};
-WindowsCalls g_windows_calls = kSystemWindowsCalls;
+const SystemCalls kSystemCalls = {ReadFile, WriteFile, GetConsoleMode,
+                                  FlushConsoleInputBuffer};
+SystemCalls g_system_calls = kSystemCalls;
+
+void install_system_calls(const SystemCalls& calls) { g_system_calls = calls; }
+void restore_system_calls() { g_system_calls = kSystemCalls; }
 
 WriteStatus classify_write_error(DWORD error) {
   switch (error) {
@@ -43,8 +46,8 @@ namespace {
 int windows_read_input(char* buffer, int capacity, bool console) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD got = 0;
-  if (!g_windows_calls.read_file(input, buffer, static_cast<DWORD>(capacity),
-                                 &got, nullptr)) {
+  if (!g_system_calls.read_file(input, buffer, static_cast<DWORD>(capacity),
+                                &got, nullptr)) {
     DWORD error = GetLastError();
     // The writing end of a pipe was closed: the end of the input.
     if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
@@ -52,7 +55,7 @@ int windows_read_input(char* buffer, int capacity, bool console) {
   }
   if (console && got == static_cast<DWORD>(capacity) &&
       buffer[got - 1] != '\n') {
-    g_windows_calls.flush_console_input_buffer(input);
+    g_system_calls.flush_console_input_buffer(input);
   }
   return static_cast<int>(got);
 }
@@ -61,7 +64,7 @@ WriteStatus write_handle(HANDLE handle, const char* bytes, size_t count) {
   while (count > 0) {
     DWORD chunk = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
     DWORD put = 0;
-    if (!g_windows_calls.write_file(handle, bytes, chunk, &put, nullptr)) {
+    if (!g_system_calls.write_file(handle, bytes, chunk, &put, nullptr)) {
       return classify_write_error(GetLastError());
     }
     if (put == 0) return WriteStatus::kDeviceFull;
@@ -83,7 +86,7 @@ void windows_exit_process(int code) { std::exit(code); }
 
 bool is_console(DWORD which) {
   DWORD mode = 0;
-  return g_windows_calls.get_console_mode(GetStdHandle(which), &mode) != 0;
+  return g_system_calls.get_console_mode(GetStdHandle(which), &mode) != 0;
 }
 
 // Status codes an SSE instruction raises when it meets more than one
@@ -174,9 +177,9 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
-const Streams kWindowsStreams = {windows_read_input, windows_write_output,
-                                 windows_write_error, windows_exit_process};
-const Streams* g_streams = &kWindowsStreams;
+const Streams kSystemStreams = {windows_read_input, windows_write_output,
+                                windows_write_error, windows_exit_process};
+const Streams* g_streams = &kSystemStreams;
 
 bool stdin_is_console() { return is_console(STD_INPUT_HANDLE); }
 bool stdout_is_console() { return is_console(STD_OUTPUT_HANDLE); }

@@ -3,6 +3,8 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "platform_posix.h"
 #endif
 
 #include <string>

@@ -2,6 +2,7 @@
 // transfer, beneath the platform's own retry loops.
 #include <errno.h>
 
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,9 +10,8 @@
 #include "fake_streams.h"
 #include "gtest/gtest.h"
 #include "listio.h"
-#include "platform.h"
+#include "platform_posix.h"
 #include "program_expect.h"
-#include "system_calls.h"
 
 namespace {
 
@@ -185,14 +185,19 @@ TEST(ReadFaults, OverlongTypedLineDiscardsTheInputTypedAhead) {
   }
 }
 
+// The system's own streams and every one of its calls are in place.
+bool system_streams_in_place() {
+  return lio::g_streams == &lio::kSystemStreams &&
+         std::memcmp(&lio::g_system_calls, &lio::kSystemCalls,
+                     sizeof lio::kSystemCalls) == 0;
+}
+
 TEST(FakeStreams, RealStreamsAreBackHoweverTheRunEnds) {
   EXPECT_THROW(run_fake({}, [] { throw std::runtime_error("test"); }),
                std::runtime_error);
-  EXPECT_EQ(lio::g_streams, &lio::kPosixStreams);
-  EXPECT_EQ(lio::g_system_call_hooks, nullptr);
+  EXPECT_TRUE(system_streams_in_place());
   run_fake({}, [] { lio_run_error(LIO_F6504_INVALID_NUMBER); });
-  EXPECT_EQ(lio::g_streams, &lio::kPosixStreams);
-  EXPECT_EQ(lio::g_system_call_hooks, nullptr);
+  EXPECT_TRUE(system_streams_in_place());
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// Binds listio's standard streams to memory beneath the POSIX platform's own
+// functions: its system calls are replaced by scripted ones.
 #include "fake_streams.h"
 
 #include <errno.h>
@@ -7,11 +9,8 @@
 
 #include <cstring>
 
-#include "console.h"
 #include "fake_run.h"
-#include "listio.h"
-#include "platform.h"
-#include "system_calls.h"
+#include "platform_posix.h"
 
 namespace lio::testing {
 namespace {
@@ -121,37 +120,13 @@ const SystemCalls kFakeCalls = {fake_read,    fake_write,
                                 fake_poll,    fake_tcgetattr,
                                 fake_tcflush, fake_get_status_flags};
 
-// Installs the fakes for its lifetime: the real streams and system calls are
-// back whichever way the run ends.
-class Installed {
- public:
-  Installed() : streams_(kPosixStreams) {
-    streams_.exit_process = detail::exit_by_throwing;
-    g_streams = &streams_;
-    g_system_call_hooks = &kFakeCalls;
-  }
-  ~Installed() {
-    g_streams = &kPosixStreams;
-    g_system_call_hooks = nullptr;
-    g_state = State{};
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  Streams streams_;
-};
-
 }  // namespace
 
-FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
-  FakeRun run;
-  Installed installed;
+const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
   g_state = State{&setup, &run};
-  console_reset(setup.input_is_console,
-                setup.input_is_console && setup.output_is_console);
-  detail::run_body(run, body);
-  return run;
+  return kFakeCalls;
 }
+
+void detail::unbind_fakes() { g_state = State{}; }
 
 }  // namespace lio::testing

@@ -1,4 +1,4 @@
-// Binds listio's standard streams to memory beneath the POSIX platform's own
+// Binds listio's standard streams to memory beneath the platform's own
 // functions, so that statements run in-process against scripted input through
 // the same reads, writes and retry loops as a program, system calls can be
 // made to fail or take part of a transfer, and a process exit becomes an

@@ -4,10 +4,8 @@
 // a Windows console does: a typed line comes with CR LF.
 #include <cstring>
 
-#include "console.h"
 #include "fake_run.h"
 #include "fake_streams.h"
-#include "listio.h"
 #include "platform_windows.h"
 
 namespace lio::testing {
@@ -134,36 +132,17 @@ std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
   return chunks;
 }
 
-class Installed {
- public:
-  Installed() : streams_(kWindowsStreams) {
-    streams_.exit_process = detail::exit_by_throwing;
-    g_streams = &streams_;
-    g_windows_calls = {fake_read_file, fake_write_file, fake_get_console_mode,
-                       fake_flush_console_input_buffer};
-  }
-  ~Installed() {
-    g_streams = &kWindowsStreams;
-    g_windows_calls = kSystemWindowsCalls;
-    g_state = State{};
-  }
-  Installed(const Installed&) = delete;
-  Installed& operator=(const Installed&) = delete;
-
- private:
-  Streams streams_;
-};
+const SystemCalls kFakeCalls = {fake_read_file, fake_write_file,
+                                fake_get_console_mode,
+                                fake_flush_console_input_buffer};
 
 }  // namespace
 
-FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
-  FakeRun run;
-  Installed installed;
+const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
   g_state = State{&setup, &run, as_stream_gives(setup)};
-  console_reset(setup.input_is_console,
-                setup.input_is_console && setup.output_is_console);
-  detail::run_body(run, body);
-  return run;
+  return kFakeCalls;
 }
+
+void detail::unbind_fakes() { g_state = State{}; }
 
 }  // namespace lio::testing

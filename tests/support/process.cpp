@@ -17,16 +17,10 @@
 #include <stdexcept>
 #include <thread>
 
-#ifndef LISTIO_PROGRAM_DIR
-#error "LISTIO_PROGRAM_DIR must name the directory of the built programs"
-#endif
-
 namespace lio::testing {
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) throw std::runtime_error(std::string(what) + ": " + strerror(errno));
-}
+using detail::check;
 
 // The words of the command that runs a program built for another machine
 // (an emulator and its options), empty for a native build.
@@ -146,10 +140,6 @@ void wait_for(pid_t pid, ProcessResult& result) {
 }
 
 }  // namespace
-
-std::string program_path(const std::string& name) {
-  return std::string(LISTIO_PROGRAM_DIR) + "/" + name;
-}
 
 ProcessResult run_process(const std::string& path,
                           const ProcessOptions& options) {

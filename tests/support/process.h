@@ -83,6 +83,11 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
 // Path of a built program, from the directory CMake gave the tests.
 std::string program_path(const std::string& name);
 
+namespace detail {
+// Throws, naming `what` and the system's reason, unless `ok`.
+void check(bool ok, const char* what);
+}  // namespace detail
+
 }  // namespace lio::testing
 
 #endif

@@ -9,19 +9,10 @@
 
 #include "process.h"
 
-#ifndef LISTIO_PROGRAM_DIR
-#error "LISTIO_PROGRAM_DIR must name the directory of the built programs"
-#endif
-
 namespace lio::testing {
 namespace {
 
-void check(bool ok, const char* what) {
-  if (!ok) {
-    throw std::runtime_error(std::string(what) + ": error " +
-                             std::to_string(GetLastError()));
-  }
-}
+using detail::check;
 
 // A pipe whose `inherited` end the child gets.
 struct Pipe {
@@ -61,14 +52,6 @@ std::string quoted(const std::string& word) {
 }
 
 }  // namespace
-
-std::string program_path(const std::string& name) {
-  // The build directory as the emulated system sees it: the root of the
-  // build machine is drive Z:.
-  std::string dir = LISTIO_PROGRAM_DIR;
-  if (!dir.empty() && dir[0] == '/') dir = "Z:" + dir;
-  return dir + "/" + name + ".exe";
-}
 
 ProcessResult run_process(const std::string& path,
                           const ProcessOptions& options) {

@@ -1,0 +1,66 @@
+// The part of an in-process run that does not depend on the platform: the
+// fakes are installed for the run and taken out however it ends, a process
+// exit becomes an exception that ends the body, and the end step runs as the
+// exit would run it.
+#include "fake_run.h"
+
+#include "console.h"
+#include "listio.h"
+
+namespace lio::testing {
+namespace {
+
+struct ExitRequest {
+  int code;
+};
+
+[[noreturn]] void exit_by_throwing(int code) { throw ExitRequest{code}; }
+
+// Installs the fakes for its lifetime: the system's own streams and calls
+// are back whichever way the run ends.
+class Installed {
+ public:
+  explicit Installed(const SystemCalls& calls) : streams_(kSystemStreams) {
+    streams_.exit_process = exit_by_throwing;
+    g_streams = &streams_;
+    install_system_calls(calls);
+  }
+  ~Installed() {
+    g_streams = &kSystemStreams;
+    restore_system_calls();
+    detail::unbind_fakes();
+  }
+  Installed(const Installed&) = delete;
+  Installed& operator=(const Installed&) = delete;
+
+ private:
+  Streams streams_;
+};
+
+void run_body(FakeRun& run, const std::function<void()>& body) {
+  try {
+    body();
+    lio_at_exit();
+  } catch (const ExitRequest& request) {
+    run.exited = true;
+    run.exit_code = request.code;
+    // The end step runs inside the process exit.
+    try {
+      lio_at_exit();
+    } catch (const ExitRequest&) {
+    }
+  }
+}
+
+}  // namespace
+
+FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
+  FakeRun run;
+  Installed installed(detail::bind_fakes(setup, run));
+  console_reset(setup.input_is_console,
+                setup.input_is_console && setup.output_is_console);
+  run_body(run, body);
+  return run;
+}
+
+}  // namespace lio::testing
