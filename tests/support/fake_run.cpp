@@ -4,6 +4,8 @@
 // exit would run it.
 #include "fake_run.h"
 
+#include <cstring>
+
 #include "console.h"
 #include "listio.h"
 
@@ -53,6 +55,19 @@ void run_body(FakeRun& run, const std::function<void()>& body) {
 }
 
 }  // namespace
+
+size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
+  const std::string& chunk = chunks_[next_];
+  size_t n = chunk.size() - offset_;
+  if (n > capacity) n = capacity;
+  std::memcpy(buffer, chunk.data() + offset_, n);
+  offset_ += n;
+  if (offset_ == chunk.size()) {
+    ++next_;
+    offset_ = 0;
+  }
+  return n;
+}
 
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   FakeRun run;

@@ -7,7 +7,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cstring>
 
 #include "fake_run.h"
 #include "platform_posix.h"
@@ -18,8 +17,7 @@ namespace {
 struct State {
   const FakeSetup* setup = nullptr;
   FakeRun* run = nullptr;
-  size_t next_chunk = 0;
-  size_t offset = 0;  // bytes of the next chunk already read
+  detail::ScriptedInput input;
   size_t read_calls = 0;
   size_t write_calls = 0;
 };
@@ -49,23 +47,12 @@ ssize_t fake_read(int fd, void* buffer, size_t capacity) {
   if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
     return -1;
   }
-  const auto& chunks = g_state.setup->input;
-  if (g_state.next_chunk >= chunks.size()) {
+  if (g_state.input.at_end()) {
     if (!g_state.setup->read_fails) return 0;
     errno = EIO;
     return -1;
   }
-  // A chunk longer than the read stays queued, as in a pipe or terminal.
-  const std::string& chunk = chunks[g_state.next_chunk];
-  size_t n = chunk.size() - g_state.offset;
-  if (n > capacity) n = capacity;
-  std::memcpy(buffer, chunk.data() + g_state.offset, n);
-  g_state.offset += n;
-  if (g_state.offset == chunk.size()) {
-    ++g_state.next_chunk;
-    g_state.offset = 0;
-  }
-  return static_cast<ssize_t>(n);
+  return static_cast<ssize_t>(g_state.input.read(buffer, capacity));
 }
 
 ssize_t fake_write(int fd, const void* bytes, size_t count) {
@@ -107,10 +94,8 @@ int fake_tcflush(int fd, int queue) {
     errno = EINVAL;
     return -1;
   }
-  // Everything not yet read is gone.
   g_state.run->input_discarded = true;
-  g_state.next_chunk = g_state.setup->input.size();
-  g_state.offset = 0;
+  g_state.input.discard();
   return 0;
 }
 
@@ -123,7 +108,7 @@ const SystemCalls kFakeCalls = {fake_read,    fake_write,
 }  // namespace
 
 const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
-  g_state = State{&setup, &run};
+  g_state = State{&setup, &run, detail::ScriptedInput(setup.input)};
   return kFakeCalls;
 }
 

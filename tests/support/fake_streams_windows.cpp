@@ -2,8 +2,6 @@
 // platform's own functions are replaced, so that statements run through the
 // same reads, writes and loops as a program. The replaced console behaves as
 // a Windows console does: a typed line comes with CR LF.
-#include <cstring>
-
 #include "fake_run.h"
 #include "fake_streams.h"
 #include "platform_windows.h"
@@ -14,9 +12,7 @@ namespace {
 struct State {
   const FakeSetup* setup = nullptr;
   FakeRun* run = nullptr;
-  std::vector<std::string> input;  // the chunks as the stream gives them
-  size_t next_chunk = 0;
-  size_t offset = 0;
+  detail::ScriptedInput input;
   size_t read_calls = 0;
   size_t write_calls = 0;
 };
@@ -60,22 +56,12 @@ BOOL WINAPI fake_read_file(HANDLE handle, LPVOID buffer, DWORD capacity,
   if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
     return FALSE;
   }
-  if (g_state.next_chunk >= g_state.input.size()) {
+  if (g_state.input.at_end()) {
     if (!g_state.setup->read_fails) return TRUE;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  // A chunk longer than the read stays queued, as in a pipe or console.
-  const std::string& chunk = g_state.input[g_state.next_chunk];
-  DWORD n = static_cast<DWORD>(chunk.size() - g_state.offset);
-  if (n > capacity) n = capacity;
-  std::memcpy(buffer, chunk.data() + g_state.offset, n);
-  g_state.offset += n;
-  if (g_state.offset == chunk.size()) {
-    ++g_state.next_chunk;
-    g_state.offset = 0;
-  }
-  *got = n;
+  *got = static_cast<DWORD>(g_state.input.read(buffer, capacity));
   return TRUE;
 }
 
@@ -112,8 +98,7 @@ BOOL WINAPI fake_get_console_mode(HANDLE handle, LPDWORD mode) {
 
 BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
   g_state.run->input_discarded = true;
-  g_state.next_chunk = g_state.input.size();
-  g_state.offset = 0;
+  g_state.input.discard();
   return TRUE;
 }
 
@@ -139,7 +124,7 @@ const SystemCalls kFakeCalls = {fake_read_file, fake_write_file,
 }  // namespace
 
 const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
-  g_state = State{&setup, &run, as_stream_gives(setup)};
+  g_state = State{&setup, &run, detail::ScriptedInput(as_stream_gives(setup))};
   return kFakeCalls;
 }
 
