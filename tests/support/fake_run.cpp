@@ -30,7 +30,7 @@ class Installed {
   ~Installed() {
     g_streams = &kSystemStreams;
     restore_system_calls();
-    detail::unbind_fakes();
+    detail::g_fake = detail::FakeState{};
   }
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;
@@ -56,6 +56,8 @@ void run_body(FakeRun& run, const std::function<void()>& body) {
 
 }  // namespace
 
+detail::FakeState detail::g_fake;
+
 size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
   const std::string& chunk = chunks_[next_];
   size_t n = chunk.size() - offset_;
@@ -71,7 +73,9 @@ size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
 
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   FakeRun run;
-  Installed installed(detail::bind_fakes(setup, run));
+  detail::g_fake = {&setup, &run,
+                    detail::ScriptedInput(detail::stream_input(setup))};
+  Installed installed(detail::kFakeCalls);
   console_reset(setup.input_is_console,
                 setup.input_is_console && setup.output_is_console);
   run_body(run, body);

@@ -1,6 +1,7 @@
 // What each platform's test streams (fake_streams.cpp,
-// fake_streams_windows.cpp) give the platform-free part of an in-process run
-// (fake_run.cpp): fakes of the platform's system calls, bound to a run.
+// fake_streams_windows.cpp) share with the platform-free part of an
+// in-process run (fake_run.cpp): the run their fakes of the platform's
+// system calls serve, and the fakes.
 #ifndef LISTIO_TESTS_FAKE_RUN_H
 #define LISTIO_TESTS_FAKE_RUN_H
 
@@ -37,11 +38,20 @@ class ScriptedInput {
   size_t offset_ = 0;  // bytes of the next chunk already read
 };
 
-// Binds the fakes to `setup` and `run`, and gives the table of system calls
-// that carries them out.
-const SystemCalls& bind_fakes(const FakeSetup& setup, FakeRun& run);
-// Forgets the run.
-void unbind_fakes();
+// The run the fakes serve, between its start and its end.
+struct FakeState {
+  const FakeSetup* setup = nullptr;
+  FakeRun* run = nullptr;
+  ScriptedInput input;
+  size_t read_calls = 0;
+  size_t write_calls = 0;
+};
+extern FakeState g_fake;
+
+// The system calls that carry out the fakes.
+extern const SystemCalls kFakeCalls;
+// Standard input as the platform's stream gives the scripted chunks.
+std::vector<std::string> stream_input(const FakeSetup& setup);
 
 }  // namespace lio::testing::detail
 

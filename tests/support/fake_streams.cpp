@@ -7,22 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-
 #include "fake_run.h"
 #include "platform_posix.h"
 
 namespace lio::testing {
 namespace {
 
-struct State {
-  const FakeSetup* setup = nullptr;
-  FakeRun* run = nullptr;
-  detail::ScriptedInput input;
-  size_t read_calls = 0;
-  size_t write_calls = 0;
-};
-
-State g_state;
+using detail::g_fake;
 
 // The scripted fault of the `index`th call, if any; true when it fails the
 // call (errno set), else `limit` may be lowered.
@@ -43,49 +34,49 @@ ssize_t fake_read(int fd, void* buffer, size_t capacity) {
     errno = EBADF;
     return -1;
   }
-  g_state.run->out_at_read.push_back(g_state.run->out);
-  if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
+  g_fake.run->out_at_read.push_back(g_fake.run->out);
+  if (apply_fault(g_fake.setup->read_faults, g_fake.read_calls++, capacity)) {
     return -1;
   }
-  if (g_state.input.at_end()) {
-    if (!g_state.setup->read_fails) return 0;
+  if (g_fake.input.at_end()) {
+    if (!g_fake.setup->read_fails) return 0;
     errno = EIO;
     return -1;
   }
-  return static_cast<ssize_t>(g_state.input.read(buffer, capacity));
+  return static_cast<ssize_t>(g_fake.input.read(buffer, capacity));
 }
 
 ssize_t fake_write(int fd, const void* bytes, size_t count) {
   const char* data = static_cast<const char*>(bytes);
   if (fd == STDERR_FILENO) {
-    g_state.run->err.append(data, count);
+    g_fake.run->err.append(data, count);
     return static_cast<ssize_t>(count);
   }
   if (fd != STDOUT_FILENO) {
     errno = EBADF;
     return -1;
   }
-  g_state.run->write_calls.emplace_back(data, count);
-  if (apply_fault(g_state.setup->write_faults, g_state.write_calls++, count)) {
+  g_fake.run->write_calls.emplace_back(data, count);
+  if (apply_fault(g_fake.setup->write_faults, g_fake.write_calls++, count)) {
     return -1;
   }
-  g_state.run->out.append(data, count);
+  g_fake.run->out.append(data, count);
   return static_cast<ssize_t>(count);
 }
 
 int fake_poll(pollfd* fds, nfds_t count, int) {
-  ++g_state.run->waits;
+  ++g_fake.run->waits;
   for (nfds_t i = 0; i < count; ++i) fds[i].revents = fds[i].events;
   return static_cast<int>(count);
 }
 
 int fake_tcgetattr(int fd, termios* settings) {
-  if (fd != STDIN_FILENO || !g_state.setup->input_is_console) {
+  if (fd != STDIN_FILENO || !g_fake.setup->input_is_console) {
     errno = ENOTTY;
     return -1;
   }
   *settings = termios{};
-  if (g_state.setup->terminal_gives_lines) settings->c_lflag = ICANON;
+  if (g_fake.setup->terminal_gives_lines) settings->c_lflag = ICANON;
   return 0;
 }
 
@@ -94,24 +85,21 @@ int fake_tcflush(int fd, int queue) {
     errno = EINVAL;
     return -1;
   }
-  g_state.run->input_discarded = true;
-  g_state.input.discard();
+  g_fake.run->input_discarded = true;
+  g_fake.input.discard();
   return 0;
 }
 
 int fake_get_status_flags(int) { return O_WRONLY; }
 
-const SystemCalls kFakeCalls = {fake_read,    fake_write,
-                                fake_poll,    fake_tcgetattr,
-                                fake_tcflush, fake_get_status_flags};
-
 }  // namespace
 
-const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
-  g_state = State{&setup, &run, detail::ScriptedInput(setup.input)};
-  return kFakeCalls;
-}
+const SystemCalls detail::kFakeCalls = {fake_read,    fake_write,
+                                        fake_poll,    fake_tcgetattr,
+                                        fake_tcflush, fake_get_status_flags};
 
-void detail::unbind_fakes() { g_state = State{}; }
+std::vector<std::string> detail::stream_input(const FakeSetup& setup) {
+  return setup.input;
+}
 
 }  // namespace lio::testing

@@ -9,15 +9,7 @@
 namespace lio::testing {
 namespace {
 
-struct State {
-  const FakeSetup* setup = nullptr;
-  FakeRun* run = nullptr;
-  detail::ScriptedInput input;
-  size_t read_calls = 0;
-  size_t write_calls = 0;
-};
-
-State g_state;
+using detail::g_fake;
 
 // The Win32 error a system fails with where POSIX gives `error`.
 DWORD windows_error(int error) {
@@ -52,16 +44,16 @@ BOOL WINAPI fake_read_file(HANDLE handle, LPVOID buffer, DWORD capacity,
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  g_state.run->out_at_read.push_back(g_state.run->out);
-  if (apply_fault(g_state.setup->read_faults, g_state.read_calls++, capacity)) {
+  g_fake.run->out_at_read.push_back(g_fake.run->out);
+  if (apply_fault(g_fake.setup->read_faults, g_fake.read_calls++, capacity)) {
     return FALSE;
   }
-  if (g_state.input.at_end()) {
-    if (!g_state.setup->read_fails) return TRUE;
+  if (g_fake.input.at_end()) {
+    if (!g_fake.setup->read_fails) return TRUE;
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  *got = static_cast<DWORD>(g_state.input.read(buffer, capacity));
+  *got = static_cast<DWORD>(g_fake.input.read(buffer, capacity));
   return TRUE;
 }
 
@@ -70,7 +62,7 @@ BOOL WINAPI fake_write_file(HANDLE handle, LPCVOID bytes, DWORD count,
   const char* data = static_cast<const char*>(bytes);
   *put = 0;
   if (handle == GetStdHandle(STD_ERROR_HANDLE)) {
-    g_state.run->err.append(data, count);
+    g_fake.run->err.append(data, count);
     *put = count;
     return TRUE;
   }
@@ -78,11 +70,11 @@ BOOL WINAPI fake_write_file(HANDLE handle, LPCVOID bytes, DWORD count,
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  g_state.run->write_calls.emplace_back(data, count);
-  if (apply_fault(g_state.setup->write_faults, g_state.write_calls++, count)) {
+  g_fake.run->write_calls.emplace_back(data, count);
+  if (apply_fault(g_fake.setup->write_faults, g_fake.write_calls++, count)) {
     return FALSE;
   }
-  g_state.run->out.append(data, count);
+  g_fake.run->out.append(data, count);
   *put = count;
   return TRUE;
 }
@@ -90,20 +82,26 @@ BOOL WINAPI fake_write_file(HANDLE handle, LPCVOID bytes, DWORD count,
 BOOL WINAPI fake_get_console_mode(HANDLE handle, LPDWORD mode) {
   *mode = 0;
   bool console = handle == GetStdHandle(STD_INPUT_HANDLE)
-                     ? g_state.setup->input_is_console
-                     : g_state.setup->output_is_console;
+                     ? g_fake.setup->input_is_console
+                     : g_fake.setup->output_is_console;
   if (!console) SetLastError(ERROR_INVALID_HANDLE);
   return console ? TRUE : FALSE;
 }
 
 BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
-  g_state.run->input_discarded = true;
-  g_state.input.discard();
+  g_fake.run->input_discarded = true;
+  g_fake.input.discard();
   return TRUE;
 }
 
+}  // namespace
+
+const SystemCalls detail::kFakeCalls = {fake_read_file, fake_write_file,
+                                        fake_get_console_mode,
+                                        fake_flush_console_input_buffer};
+
 // A console ends each typed line with CR LF.
-std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
+std::vector<std::string> detail::stream_input(const FakeSetup& setup) {
   if (!setup.input_is_console) return setup.input;
   std::vector<std::string> chunks;
   for (const std::string& chunk : setup.input) {
@@ -116,18 +114,5 @@ std::vector<std::string> as_stream_gives(const FakeSetup& setup) {
   }
   return chunks;
 }
-
-const SystemCalls kFakeCalls = {fake_read_file, fake_write_file,
-                                fake_get_console_mode,
-                                fake_flush_console_input_buffer};
-
-}  // namespace
-
-const SystemCalls& detail::bind_fakes(const FakeSetup& setup, FakeRun& run) {
-  g_state = State{&setup, &run, detail::ScriptedInput(as_stream_gives(setup))};
-  return kFakeCalls;
-}
-
-void detail::unbind_fakes() { g_state = State{}; }
 
 }  // namespace lio::testing
