@@ -29,7 +29,12 @@
 //     x87 arithmetic rounds as double arithmetic does.
 //
 // Arithmetic faults (invalid operation, divide by zero, overflow) are trapped
-// where they happen, so that nothing of the program runs after one. Where the
+// where they happen, so that nothing of the program runs after one. On x86
+// the x87 unit (long double arithmetic, and all arithmetic of a 32-bit build
+// without SSE) takes a trapped fault only at its next waiting instruction:
+// every statement boundary (below) waits for it, so that such a fault, an
+// overflowing assignment of a long double to a float among them, is
+// reported before the next statement shows or reads anything. Where the
 // hardware does not take the trap enables (most 64-bit Arm cores, and some
 // emulators), or when the library is built with LISTIO_FP_DETECTION=flags,
 // they are found from the sticky exception flags instead, at each statement

@@ -222,14 +222,9 @@ ProcessResult run_process(const std::string& path,
   close(out[1]);
   close(err[1]);
   std::thread writer([&] {
-    for (size_t i = 0; i < options.input.size(); ++i) {
-      if (i > 0 && options.chunk_delay_ms > 0) {
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(options.chunk_delay_ms));
-      }
-      const std::string& chunk = options.input[i];
-      if (write(in[1], chunk.data(), chunk.size()) < 0) break;
-    }
+    detail::feed_input(options, [&](const std::string& chunk) {
+      return write(in[1], chunk.data(), chunk.size()) >= 0;
+    });
     if (!options.stdin_held_open) close(in[1]);
   });
   std::thread signaller([&] {

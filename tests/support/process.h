@@ -3,6 +3,7 @@
 #ifndef LISTIO_TESTS_PROCESS_H
 #define LISTIO_TESTS_PROCESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ std::string program_path(const std::string& name);
 namespace detail {
 // Throws, naming `what` and the system's reason, unless `ok`.
 void check(bool ok, const char* what);
+// Gives the input chunks to `write` one by one, pausing between them as
+// `options` say, until one is refused.
+void feed_input(const ProcessOptions& options,
+                const std::function<bool(const std::string&)>& write);
 }  // namespace detail
 
 }  // namespace lio::testing

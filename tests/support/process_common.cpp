@@ -7,7 +7,9 @@
 #include <cstring>
 #endif
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "process.h"
 
@@ -25,6 +27,17 @@ void detail::check(bool ok, const char* what) {
   std::string reason = std::strerror(errno);
 #endif
   throw std::runtime_error(std::string(what) + ": " + reason);
+}
+
+void detail::feed_input(const ProcessOptions& options,
+                        const std::function<bool(const std::string&)>& write) {
+  for (size_t i = 0; i < options.input.size(); ++i) {
+    if (i > 0 && options.chunk_delay_ms > 0) {
+      std::this_thread::sleep_for(
+          std::chrono::milliseconds(options.chunk_delay_ms));
+    }
+    if (!write(options.input[i])) return;
+  }
 }
 
 std::string program_path(const std::string& name) {

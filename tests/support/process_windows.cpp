@@ -114,18 +114,11 @@ ProcessResult run_process(const std::string& path,
   check(started != 0, "CreateProcess");
 
   std::thread writer([&] {
-    for (size_t i = 0; i < options.input.size(); ++i) {
-      if (i > 0 && options.chunk_delay_ms > 0) {
-        std::this_thread::sleep_for(
-            std::chrono::milliseconds(options.chunk_delay_ms));
-      }
-      const std::string& chunk = options.input[i];
+    detail::feed_input(options, [&](const std::string& chunk) {
       DWORD put = 0;
-      if (!WriteFile(in.write, chunk.data(), static_cast<DWORD>(chunk.size()),
-                     &put, nullptr)) {
-        break;
-      }
-    }
+      return WriteFile(in.write, chunk.data(), static_cast<DWORD>(chunk.size()),
+                       &put, nullptr) != 0;
+    });
     if (!options.stdin_held_open) close(in.write);
   });
   ProcessResult result;
