@@ -48,6 +48,24 @@ inline unsigned x87_status() {
   return status;
 }
 
+// MXCSR; 0 in a build without SSE, whose arithmetic is all the x87 unit's.
+inline unsigned mxcsr() {
+#ifdef __SSE__
+  unsigned csr;
+  __asm__ volatile("stmxcsr %0" : "=m"(csr));
+  return csr;
+#else
+  return 0;
+#endif
+}
+
+// The flags of the three faults in both units, SSE (float and double
+// arithmetic) and x87 (long double, and all arithmetic of a build without
+// SSE).
+inline unsigned raised_faults() {
+  return raised_of_bits(mxcsr() | x87_status());
+}
+
 }  // namespace lio::x86
 
 #endif

@@ -308,10 +308,16 @@ void fp_install_fault_handler() {
 void fp_clear_flags() { feclearexcept(FE_ALL_EXCEPT); }
 
 unsigned fp_raised_faults() {
+#if defined(__i386__) || defined(__x86_64__)
+  // Read directly, so that the x87 unit's flags count wherever the C
+  // library would look at one unit only.
+  return x86::raised_faults();
+#else
   int raised = fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   return ((raised & FE_INVALID) != 0 ? kFpInvalidRaised : 0u) |
          ((raised & FE_DIVBYZERO) != 0 ? kFpDivideRaised : 0u) |
          ((raised & FE_OVERFLOW) != 0 ? kFpOverflowRaised : 0u);
+#endif
 }
 
 }  // namespace lio

@@ -108,16 +108,6 @@ bool is_float_fault(DWORD code) {
   }
 }
 
-unsigned mxcsr() {
-#ifdef __SSE__
-  unsigned csr;
-  __asm__ volatile("stmxcsr %0" : "=m"(csr));
-  return csr;
-#else
-  return 0;
-#endif
-}
-
 // The faults the saved floating-point state shows: the flags of the unit
 // that trapped, unmasked.
 unsigned saved_faults(const CONTEXT& context) {
@@ -157,14 +147,14 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
   bool integer =
       code == EXCEPTION_INT_DIVIDE_BY_ZERO || code == EXCEPTION_INT_OVERFLOW;
   if (!integer && !is_float_fault(code)) return EXCEPTION_CONTINUE_SEARCH;
-  // An x87 fault is still pending in the unit; the report's own code and
-  // the C runtime would take it again at their first waiting x87 instruction.
-  x86::x87_clear();
   unsigned raised = integer ? 0 : saved_faults(*info->ContextRecord);
   if (raised == 0 &&
       (code == kFloatMultipleFaults || code == kFloatMultipleTraps)) {
     return EXCEPTION_CONTINUE_SEARCH;
   }
+  // An x87 fault is still pending in the unit; the report's own code and
+  // the C runtime would take it again at their first waiting x87 instruction.
+  x86::x87_clear();
   lio_fp_condition condition =
       raised != 0 ? first_fault(raised) : condition_of_code(code);
   // The report and the end step run with the exceptions masked again.
@@ -220,16 +210,12 @@ void fp_install_fault_handler() {
 
 void fp_clear_flags() {
 #ifdef __SSE__
-  unsigned csr = mxcsr() & ~0x3Fu;
+  unsigned csr = x86::mxcsr() & ~0x3Fu;
   __asm__ volatile("ldmxcsr %0" : : "m"(csr));
 #endif
   x86::x87_clear();
 }
 
-// The flags of both units, SSE (float and double arithmetic on x64) and x87
-// (long double, and all arithmetic of a 32-bit build), read directly.
-unsigned fp_raised_faults() {
-  return x86::raised_of_bits(mxcsr() | x86::x87_status());
-}
+unsigned fp_raised_faults() { return x86::raised_faults(); }
 
 }  // namespace lio
