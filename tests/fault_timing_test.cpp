@@ -5,8 +5,12 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform.h"
 #include "process.h"
 #include "program_expect.h"
+#if defined(__i386__) || defined(__x86_64__)
+#include "fp_x86.h"
+#endif
 
 namespace {
 
@@ -64,5 +68,48 @@ TEST(FaultTiming, WithoutAFaultTheStatementRuns) {
   EXPECT_EQ(r.out, "first\r\nafter\r\n");
   EXPECT_EQ(r.exit_code, 0);
 }
+
+#if defined(__i386__) || defined(__x86_64__)
+// The fault a handler names from the x86 state saved when the trap was
+// taken: the flags that are up and not masked, and of two units the x87's,
+// whose pending fault is the older.
+TEST(FaultNaming, SavedX86StateNamesTheFaultThatTrapped) {
+  using lio::kFpDivideRaised;
+  using lio::kFpInvalidRaised;
+  using lio::kFpOverflowRaised;
+  constexpr unsigned kX87AllMasked = 0x037F;  // the x87 unit's initial control
+  constexpr unsigned kMxcsrAllMasked = 0x1F80;
+  constexpr unsigned kX87Unmasked = kX87AllMasked & ~0x0Du;
+  constexpr unsigned kMxcsrUnmasked = kMxcsrAllMasked & ~(0x0Du << 7);
+  struct Case {
+    const char* name;
+    unsigned x87_status, x87_control, mxcsr;
+    unsigned raised;
+  };
+  const Case cases[] = {
+      {"SSE zero divided by zero", 0, kX87Unmasked, kMxcsrUnmasked | 0x01,
+       kFpInvalidRaised},
+      {"SSE division", 0, kX87Unmasked, kMxcsrUnmasked | 0x04 | 0x20,
+       kFpDivideRaised},
+      {"SSE overflow, inexact too", 0, kX87Unmasked,
+       kMxcsrUnmasked | 0x08 | 0x20, kFpOverflowRaised},
+      {"x87 overflow on a store", 0x08 | 0x20 | 0x80, kX87Unmasked,
+       kMxcsrUnmasked, kFpOverflowRaised},
+      {"x87 pending before an SSE fault", 0x08 | 0x80, kX87Unmasked,
+       kMxcsrUnmasked | 0x01, kFpOverflowRaised},
+      {"masked flags name nothing", 0x0D, kX87AllMasked, kMxcsrAllMasked | 0x0D,
+       0},
+      {"underflow and inexact are no fault", 0x30, kX87Unmasked,
+       kMxcsrUnmasked | 0x30, 0},
+      {"x87 flag masked, SSE unmasked", 0x04, kX87AllMasked,
+       kMxcsrUnmasked | 0x08, kFpOverflowRaised},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lio::x86::trapped_faults(c.x87_status, c.x87_control, c.mxcsr),
+              c.raised)
+        << c.name;
+  }
+}
+#endif
 
 }  // namespace
