@@ -1,7 +1,6 @@
 # One step of the installation test, run with cmake -P:
-#   STEP=install        installs BUILD_DIR for the prefix /usr/local under the
-#                       scratch root WORK_DIR/root (DESTDIR) and checks what
-#                       is there
+#   STEP=install        installs BUILD_DIR for INSTALL_PREFIX under the
+#                       scratch root ROOT (DESTDIR) and checks what is there
 #   STEP=cmake_package  builds examples/hello (C++) and examples/hello_c (a
 #                       C-only project) with find_package(listio), the C one
 #                       also against listio::shared
@@ -13,8 +12,8 @@ cmake_minimum_required(VERSION 3.25)
 
 # The files name the prefix they were installed for; they sit under a scratch
 # root, as a package's files do before it is installed.
-set(root ${WORK_DIR}/root)
-set(install_prefix /usr/local)
+set(root ${ROOT})
+set(install_prefix ${INSTALL_PREFIX})
 set(prefix ${root}${install_prefix})
 set(example ${SOURCE_DIR}/examples/hello)
 set(example_c ${SOURCE_DIR}/examples/hello_c)
