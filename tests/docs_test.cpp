@@ -487,14 +487,6 @@ class Documents : public ::testing::Test {
     return run.out;
   }
 
-  static bool instrumented() {
-#ifdef LISTIO_TEST_INSTRUMENTED
-    return true;
-#else
-    return false;
-#endif
-  }
-
   static std::vector<Block>* readme_;
   static std::vector<Block>* man_;
 };
@@ -612,10 +604,10 @@ TEST_F(Documents, QuickStartBuildsAndRunsAProgram) {
 }
 
 TEST_F(Documents, CompleteProgramsThroughTheCMakePackage) {
-  if (instrumented()) {
-    GTEST_SKIP() << "an instrumented library needs its run-time in every "
-                    "program; the plain builds build the documents' projects";
-  }
+#ifdef LISTIO_DOCS_NO_INSTALLED_BUILDS
+  GTEST_SKIP() << LISTIO_DOCS_NO_INSTALLED_BUILDS
+               << "; the plain native builds build the documents' projects";
+#endif
   const std::string expected = crlf(readme("program-output").text);
   EXPECT_EQ(
       build_with_cmake("cmake-cxx", "main.cpp", readme("program-cxx").text),
@@ -647,10 +639,10 @@ TEST_F(Documents, CompleteProgramsThroughTheCMakePackage) {
 }
 
 TEST_F(Documents, PkgConfigLineBuildsTheProgram) {
-  if (instrumented()) {
-    GTEST_SKIP() << "an instrumented library needs its run-time in every "
-                    "program; the plain builds build the documents' projects";
-  }
+#ifdef LISTIO_DOCS_NO_INSTALLED_BUILDS
+  GTEST_SKIP() << LISTIO_DOCS_NO_INSTALLED_BUILDS
+               << "; the plain native builds build the documents' projects";
+#endif
   ScratchFolder work;
   write_file(work.path() / "main.cpp", readme("program-cxx").text);
   const std::string libdir = installed_libdir();
