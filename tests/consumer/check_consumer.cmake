@@ -6,7 +6,8 @@
 # parent's cache. Then the parent turns the programs, the shared library and
 # the install rules on, and gets them.
 #   cmake -DHOW=... -DSOURCE_DIR=... -DGENERATOR=... -DCXX_COMPILER=...
-#         [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...] -P check_consumer.cmake
+#         [-DTOOLCHAIN_FILE=...] [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...]
+#         -P check_consumer.cmake
 cmake_minimum_required(VERSION 3.25)
 
 function(run)
@@ -27,9 +28,16 @@ if(NOT rc EQUAL 0)
 endif()
 set(build ${work}/build)
 
+# A cross build's consumer is built with its toolchain.
+set(toolchain_args)
+if(TOOLCHAIN_FILE)
+  set(toolchain_args -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE})
+endif()
+
 function(configure build)
   run(${CMAKE_COMMAND} -S ${CMAKE_CURRENT_LIST_DIR} -B ${build}
-      -G ${GENERATOR} -DHOW=${HOW} -DLISTIO_SOURCE_DIR=${SOURCE_DIR}
+      -G ${GENERATOR} ${toolchain_args}
+      -DHOW=${HOW} -DLISTIO_SOURCE_DIR=${SOURCE_DIR}
       -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=Release
       -DCMAKE_CXX_FLAGS=${CXX_FLAGS} -DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}
       -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
