@@ -20,13 +20,7 @@ void console_setup(bool input_is_console, bool output_is_console) {
 }
 
 void console_reset(bool input_is_console, bool output_is_console) {
-  for (Unit& unit : g_console.units) {
-    unit.position = 0;
-    unit.last = -1;
-    unit.line_pending = false;
-    unit.mid_line = false;
-    unit.ends_input = false;
-  }
+  for (Unit& unit : g_console.units) unit = Unit{};
   g_console.end_step_done = false;
   reset_input_statement();
   console_setup(input_is_console, output_is_console);
