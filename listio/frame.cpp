@@ -75,12 +75,8 @@ class Gathered {
       : hand_over_(hand_over) {}
 
   void add(std::string_view bytes) {
-    while (bytes.size() > N - length_) {
-      size_t part = N - length_;
-      std::memcpy(data_ + length_, bytes.data(), part);
-      length_ += part;
-      bytes.remove_prefix(part);
-      flush();
+    if (bytes.size() > N - length_) [[unlikely]] {
+      return add_in_parts(bytes);
     }
     std::memcpy(data_ + length_, bytes.data(), bytes.size());
     length_ += bytes.size();
@@ -92,6 +88,17 @@ class Gathered {
   }
 
  private:
+  [[gnu::noinline]] void add_in_parts(std::string_view bytes) {
+    while (bytes.size() > N - length_) {
+      size_t part = N - length_;
+      std::memcpy(data_ + length_, bytes.data(), part);
+      length_ += part;
+      bytes.remove_prefix(part);
+      flush();
+    }
+    add(bytes);
+  }
+
   void (*hand_over_)(const char*, size_t);
   char data_[N];
   size_t length_ = 0;

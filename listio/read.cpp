@@ -335,9 +335,9 @@ bool unquoted_byte(unsigned char c, Overlong overlong) {
   return false;
 }
 
-bool next_byte_ends_value(Overlong overlong) {
-  if (is_line_end(peek())) return line_end();
-  unsigned char c = take();
+// One scanner for every form: the value's form so far decides what each
+// byte does.
+bool byte_ends_value(unsigned char c, Overlong overlong) {
   switch (g_value.form) {
     case Form::kQuoted:
       return quoted_byte(c);
@@ -354,7 +354,14 @@ void scan_value(Overlong overlong) {
   g_value.too_long = false;
   g_value.form = Form::kPlain;
   g_statement.end_of_record = false;
-  while (!next_byte_ends_value(overlong)) {
+  for (;;) {
+    unsigned char c = peek();
+    if (is_line_end(c)) {
+      if (line_end()) return;
+      continue;
+    }
+    ++unit().position;
+    if (byte_ends_value(c, overlong)) return;
   }
 }
 
