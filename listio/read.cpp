@@ -71,8 +71,9 @@ Unit& unit() { return *g_console.input; }
 // happened to split its writes. Returns the count.
 int gather(Unit& u) {
   int n = u.held;
-  if (n != 0)
+  if (n != 0) {
     std::memmove(u.buffer, u.buffer + u.last + 1, static_cast<size_t>(n));
+  }
   u.held = 0;
   for (;;) {
     int got = g_streams->read_input(u.buffer + n, kRecordBuffer - n, false);
@@ -148,8 +149,10 @@ void end_data_without_line_end(Unit& u, int n) {
   u.position = 0;
   u.last = n - 1;
   if (u.buffer[n - 1] != '\n') end_data_without_line_end(u, n);
-  // A line that ends in Ctrl-Z and CR LF ends the input. The lines before
-  // it in the same data are still served; the input ends when that line is
+  // A line that ends in Ctrl-Z and CR LF ends the input, none of it served.
+  // The lines before it in the same data are still served; the input ends
+  // when that line is reached. A redirected line longer than the buffer is
+  // seen in pieces, and ends the input when the piece with its end is
   // reached.
   if (int at = ctrl_z_line(u.buffer, u.last + 1); at >= 0) {
     if (at == 0) fail(LIO_F6501_END_OF_FILE);
