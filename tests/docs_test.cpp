@@ -19,20 +19,12 @@
 //   program-output INPUT     what the programs write given INPUT on a pipe
 //   cmake-lines              lines that are the README's cmake-cxx lines
 // INPUT is a line of input; `|` separates lines.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -48,6 +40,7 @@ using lio::testing::ProcessOptions;
 using lio::testing::ProcessResult;
 using lio::testing::program_path;
 using lio::testing::run_process;
+using lio::testing::run_typing;
 
 struct Block {
   std::string where;  // document and line, for messages
@@ -207,113 +200,6 @@ std::string input_after_program(const Block& block) {
   return blank == std::string::npos ? "" : input_of(block.args.substr(blank));
 }
 
-// The calls the program is making, from /proc: its system call and first
-// argument, and how often it has gone to sleep.
-struct Waiting {
-  bool on_input = false;  // blocked in read() on standard input
-  long sleeps = 0;        // voluntary context switches so far
-};
-
-Waiting waiting_of(pid_t pid) {
-  Waiting w;
-  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
-  std::string number, first;
-  call >> number >> first;
-  w.on_input = number == std::to_string(SYS_read) && first == "0x0";
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("voluntary_ctxt_switches:", 0) == 0) {
-      w.sleeps = std::stol(line.substr(line.find(':') + 1));
-    }
-  }
-  return w;
-}
-
-// Runs a program on a pseudo-terminal set up as a user's: line mode, echo
-// on, standard error on the terminal too. Each time the program waits for
-// a line, `next` is given the screen so far and returns the line to type, or
-// false to stop. Returns the screen: the program's bytes and the echo.
-std::string on_a_terminal(
-    const std::string& path,
-    const std::function<bool(const std::string&, std::string&)>& next) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  EXPECT_GE(master, 0);
-  EXPECT_EQ(grantpt(master), 0);
-  EXPECT_EQ(unlockpt(master), 0);
-  const std::string slave_name = ptsname(master);
-  // Held open here as well, so that the terminal does not hang up before
-  // the program has opened it or after it has ended.
-  int held = open(slave_name.c_str(), O_RDWR | O_NOCTTY);
-  EXPECT_GE(held, 0);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
-    termios mode;
-    tcgetattr(slave, &mode);
-    mode.c_lflag |= ICANON | ECHO;
-    // The program's bytes reach the screen as written (it writes CR LF).
-    mode.c_oflag &= ~OPOST;
-    tcsetattr(slave, TCSANOW, &mode);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    close(slave);
-    close(held);
-    close(master);
-    execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  std::string screen;
-  auto drain = [&](int timeout_ms) {
-    pollfd ready = {master, POLLIN, 0};
-    char buffer[4096];
-    while (poll(&ready, 1, timeout_ms) > 0) {
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) return;
-      screen.append(buffer, static_cast<size_t>(n));
-      timeout_ms = 0;
-    }
-  };
-  long typed_at = -1;  // the sleeps count when the last line was typed
-  int status = 0;
-  bool done = false, ended = false;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done && std::chrono::steady_clock::now() < deadline) {
-    drain(5);
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      ended = true;
-      break;
-    }
-    Waiting w = waiting_of(pid);
-    // Asleep in read() again since the last line was typed.
-    if (!w.on_input || w.sleeps <= typed_at) continue;
-    drain(0);  // whatever it wrote before it began to wait
-    std::string line;
-    if (!next(screen, line)) {
-      done = true;
-      break;
-    }
-    typed_at = waiting_of(pid).sleeps;
-    line += '\n';
-    EXPECT_EQ(write(master, line.data(), line.size()),
-              static_cast<ssize_t>(line.size()));
-  }
-  if (!ended && waitpid(pid, &status, WNOHANG) != pid) {
-    ADD_FAILURE() << path << " did not end";
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  drain(0);
-  close(held);
-  close(master);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << path << " ended with status " << status << " having shown\n"
-      << screen;
-  return screen;
-}
-
 // A terminal session: the program on a terminal, with each line the
 // document shows after the point where the program waits typed there.
 void check_session(const Block& block, bool man) {
@@ -323,7 +209,7 @@ void check_session(const Block& block, bool man) {
   };
   const std::string expected =
       man ? without_trailing_blanks(block.text) : block.text;
-  std::string screen = on_a_terminal(
+  ProcessResult run = run_typing(
       program_path(program_of(block)),
       [&](const std::string& so_far, std::string& line) {
         std::string now = shown(so_far);
@@ -343,7 +229,9 @@ void check_session(const Block& block, bool man) {
         line = expected.substr(now.size(), end - now.size());
         return true;
       });
-  EXPECT_EQ(shown(screen), expected);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_FALSE(run.timed_out);
+  EXPECT_EQ(shown(run.out), expected);
 }
 
 // A report: the bytes on standard error with the input given on a pipe.
