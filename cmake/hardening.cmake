@@ -5,6 +5,7 @@
 #   -fstack-protector-strong    a canary in every function with a local array
 #                               or a local whose address escapes
 #   -fstack-clash-protection    probes every page of a large stack allocation
+#                               (not on Windows, which always does)
 #   -fcf-protection=full        x86 only: branch targets and returns marked
 #                               for control-flow enforcement
 #   -D_FORTIFY_SOURCE=3         checked string and memory calls where sizes
@@ -74,10 +75,16 @@ macro(listio_hardening_take list found)
   endif()
 endmacro()
 
-foreach(option -fstack-protector-strong -fstack-clash-protection)
-  listio_hardening_try(found ${option})
-  listio_hardening_take(LISTIO_HARDENING_COMPILE found ${option})
-endforeach()
+listio_hardening_try(found -fstack-protector-strong)
+listio_hardening_take(LISTIO_HARDENING_COMPILE found -fstack-protector-strong)
+
+# Windows probes every page of a large frame anyway (the compiler calls
+# ___chkstk_ms for it), and mingw's compiler fails internally on some of our
+# functions when asked for the clash probes as well.
+if(NOT WIN32)
+  listio_hardening_try(found -fstack-clash-protection)
+  listio_hardening_take(LISTIO_HARDENING_COMPILE found -fstack-clash-protection)
+endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86|x86)$")
   listio_hardening_try(found -fcf-protection=full)
