@@ -43,6 +43,15 @@ set(LISTIO_HARDENING_OPTIMISED "")
 set(LISTIO_HARDENING_LINK "")
 set(LISTIO_HARDENING_LIBRARIES "")
 
+# Off only to measure what the hardening costs.
+option(LISTIO_HARDENING "Harden the library and the programs" ON)
+if(NOT LISTIO_HARDENING)
+  message(STATUS "Hardening: off")
+  function(listio_harden)
+  endfunction()
+  return()
+endif()
+
 # listio_hardening_try(<result> <options>): whether code compiled with the
 # options (and without a warning) links, by itself or with libssp. Sets
 # <result> to FALSE, TRUE, or "ssp" when it needs that library.
