@@ -9,6 +9,13 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
+# Folders made by the installation get these permissions whatever the
+# caller's umask, so that the packages do not depend on it.
+set(listio_directory_permissions OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${listio_directory_permissions})
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${listio_directory_permissions})
+
 if(LISTIO_BUILD_PROGRAMS)
   install(TARGETS ${LISTIO_PROGRAMS}
           RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
@@ -30,6 +37,32 @@ install(TARGETS ${listio_exported}
                 NAMELINK_COMPONENT development
         PUBLIC_HEADER DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
                       COMPONENT development)
+
+# A stripped installation (the packages') also drops the compiler's
+# identification from the ELF files, and the debug information from the
+# static libraries, as Debian's own packages do.
+if(CMAKE_STRIP AND CMAKE_OBJCOPY AND NOT WIN32 AND NOT APPLE)
+  function(listio_install_strip component)
+    set(files "${ARGN}")
+    install(CODE "set(listio_strip \"${CMAKE_STRIP}\")
+set(listio_objcopy \"${CMAKE_OBJCOPY}\")
+set(listio_stripped \"${files}\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/install_strip.cmake\")"
+            COMPONENT ${component})
+  endfunction()
+  set(programs "")
+  foreach(name IN LISTS LISTIO_PROGRAMS)
+    list(APPEND programs "${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:${name}>")
+  endforeach()
+  listio_install_strip(programs ${programs})
+  listio_install_strip(development
+    "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:listio>"
+    "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:listio_main>")
+  if(TARGET listio_shared)
+    listio_install_strip(runtime
+      "${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:listio_shared>")
+  endif()
+endif()
 
 set(LISTIO_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/listio)
 install(EXPORT listioTargets
@@ -132,11 +165,17 @@ foreach(component IN LISTS listio_components)
   endif()
 endforeach()
 
-# The programs are static on purpose (their start-up cost), which lintian
-# would otherwise flag.
+# What lintian would flag on purpose, each with its reason in the file: the
+# programs are static (their start-up cost), the shared library ends the
+# process (it is the programs' frame).
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides-listio
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
         RENAME listio COMPONENT programs)
+if(TARGET listio_shared)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/lintian-overrides-liblistio
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+          RENAME ${listio_package_runtime} COMPONENT runtime)
+endif()
 
 # Debian packages, one per component. The programs are linked statically, so
 # their package depends on nothing; a build with LISTIO_STATIC_PROGRAMS=OFF
@@ -182,13 +221,16 @@ and a STOP statement.
       "console list I/O for small programs - shared library
 ${listio_library_about}
 This package holds the shared library.")
+  # The symbols file lists every exported symbol with the release that
+  # brought it; the ABI tests keep it true.
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
   set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
   # The loader's cache is refreshed by dpkg's ldconfig trigger. CPack also
   # writes maintainer scripts that call ldconfig themselves, which Debian no
   # longer wants: the post-build step takes them out again.
   set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
-      ${CMAKE_CURRENT_LIST_DIR}/debian-triggers/triggers)
+      ${CMAKE_CURRENT_LIST_DIR}/debian-triggers/triggers
+      ${CMAKE_CURRENT_LIST_DIR}/debian-symbols/symbols)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_post_build.cmake)
   set(CPACK_LISTIO_RUNTIME_PACKAGE ${listio_package_runtime})
 
@@ -205,6 +247,12 @@ the static libraries, the link to the shared library, a CMake package
     set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
         "${listio_package_runtime} (= ${PROJECT_VERSION})")
   endif()
+
+  # Every timestamp in the packages is the source's own time (see
+  # source_date_epoch.cmake), so that a package is the same bytes whenever
+  # and wherever it is built.
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/source_date_epoch.cmake)
+  set(CPACK_LISTIO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
   set(CPACK_GENERATOR DEB)
   include(CPack)

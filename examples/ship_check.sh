@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the three Debian packages from a configured build directory (the
 # programs, the shared library, the development files), checks their control
-# fields and contents, unpacks them into a scratch root, builds the C++ and C
-# examples against that root through the CMake package and pkg-config, runs
-# them and a program, renders the manual pages, and runs lintian on each
-# package. Exits non-zero on any failure, lintian error or lintian warning.
+# fields and contents, builds them again from a copy of the source elsewhere
+# and compares the two byte for byte, unpacks them into a scratch root,
+# builds the C++ and C examples against that root through the CMake package
+# and pkg-config, runs them and a program, renders the manual pages, and runs
+# lintian on each package with every tag shown. Exits non-zero on any
+# failure, difference or lintian tag.
 #
 #   examples/ship_check.sh BUILD_DIR
 set -euo pipefail
@@ -38,8 +40,8 @@ cmake --build "$build" -j2 --target "${programs[@]}" listio listio_main \
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-if ! (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" \
-  -B "$work/out") >"$work/cpack.log" 2>&1; then
+if ! (umask 022 && unset SOURCE_DATE_EPOCH && cd "$work" && cpack -G DEB \
+  --config "$build/CPackConfig.cmake" -B "$work/out") >"$work/cpack.log" 2>&1; then
   cat "$work/cpack.log" >&2
   fail "cpack failed"
 fi
@@ -53,6 +55,42 @@ for name in listio liblistio1 liblistio-dev; do
 done
 [[ $(find "$work/out" -maxdepth 1 -name '*.deb' | wc -l) -eq 3 ]] ||
   fail "more than three packages: $(ls "$work/out")"
+
+# Reproducible: the same three packages, byte for byte, from a copy of the
+# source in another folder, configured as this build and built in another
+# folder, later, under another umask, with nothing set by the caller.
+again=$work/again
+mkdir -p "$again/source"
+excluded=(--exclude=./build)
+case $build/ in
+  "$source_dir"/*) excluded+=("--exclude=./${build#"$source_dir"/}") ;;
+esac
+tar -C "$source_dir" "${excluded[@]}" -cf - . | tar -C "$again/source" -xf -
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+configured=()
+for name in CMAKE_BUILD_TYPE CMAKE_TOOLCHAIN_FILE CMAKE_CXX_COMPILER \
+  CMAKE_CXX_FLAGS CMAKE_EXE_LINKER_FLAGS LISTIO_BUILD_TESTS \
+  LISTIO_STATIC_PROGRAMS LISTIO_FP_DETECTION LISTIO_BUILD_SHARED; do
+  if grep -q "^$name:" "$build/CMakeCache.txt"; then
+    configured+=("-D$name=$(cache "$name")")
+  fi
+done
+if ! (
+  umask 002
+  unset SOURCE_DATE_EPOCH
+  cmake -S "$again/source" -B "$again/build" "${configured[@]}" &&
+    cmake --build "$again/build" -j2 --target "${programs[@]}" listio \
+      listio_main listio_shared listio_man listio_changelog &&
+    cd "$again" && cpack -G DEB --config "$again/build/CPackConfig.cmake" \
+    -B "$again/out"
+) >"$work/again.log" 2>&1; then
+  cat "$work/again.log" >&2
+  fail "the second package build failed"
+fi
+for name in "${!deb[@]}"; do
+  cmp "${deb[$name]}" "$again/out/$(basename "${deb[$name]}")" ||
+    fail "$name differs between two builds of the same source"
+done
 
 # Control fields: sections, and what depends on what. The programs are
 # static, so their package needs nothing else installed.
@@ -91,6 +129,7 @@ expected_listio=$(
 expected_runtime=$(
   echo "$libdir/liblistio.so.1"
   echo "$libdir/liblistio.so.1.0.0"
+  echo usr/share/lintian/overrides/liblistio1
   docs liblistio1
 )
 headers=(listio.h)
@@ -194,14 +233,18 @@ for page in "$root"/usr/share/man/man*/*.gz; do
   [[ -z $warnings ]] || fail "$(basename "$page"): $warnings"
 done
 
-# lintian: no error and no warning on any package.
+# lintian, with every tag shown (informational, pedantic and experimental
+# ones too): silent on every package; what it would flag on purpose is
+# overridden in the package, with the reason.
 for name in listio liblistio1 liblistio-dev; do
-  lintian "${deb[$name]}" >"$work/lintian.$name" 2>&1 || true
-  if grep -E '^[EW]: ' "$work/lintian.$name"; then
-    fail "lintian reports errors or warnings on $name"
+  lintian -I -E --pedantic "${deb[$name]}" >"$work/lintian.$name" \
+    2>"$work/lintian.$name.err" || true
+  if grep -E '^[A-Z]: ' "$work/lintian.$name"; then
+    fail "lintian reports on $name"
   fi
 done
 
 echo "ship_check: listio, liblistio1 and liblistio-dev $version ($arch):" \
   "contents and dependencies as expected; the C++ and C examples build and" \
-  "run through CMake and pkg-config; manual pages render cleanly; lintian clean"
+  "run through CMake and pkg-config; manual pages render cleanly; a second" \
+  "build gives the same packages byte for byte; lintian silent"

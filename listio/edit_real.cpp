@@ -9,7 +9,9 @@
 // has 18 or 19 digits, computed by fixed-point multiplication with a 128-bit
 // power of ten (a 64 x 128-bit product and a shift). The two roundings
 // together are then one division of n by a constant.
+#include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "convert.h"
@@ -139,7 +141,7 @@ constexpr auto make_digit_pairs() {
   struct Pairs {
     char text[200];
   } pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (size_t i = 0; i < 100; ++i) {
     pairs.text[2 * i] = static_cast<char>('0' + i / 10);
     pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -149,7 +151,7 @@ constexpr auto make_digit_pairs() {
 constexpr auto kDigitPairs = make_digit_pairs();
 
 void put_pair(uint32_t value, char* out) {
-  std::memcpy(out, kDigitPairs.text + 2 * value, 2);
+  std::memcpy(out, kDigitPairs.text + 2 * static_cast<size_t>(value), 2);
 }
 
 int edit_special(uint32_t bits, char* out) {
@@ -177,7 +179,7 @@ int edit_real(float value, char* out) {
   const uint32_t fraction = bits & 0x7fffffu;
   if (biased == 0xffu) return edit_special(bits, out);
   if (biased == 0 && fraction == 0) {
-    std::memcpy(out, "0.000000E+00", 12);
+    std::copy_n("0.000000E+00", 12, out);
     return 12;
   }
 
@@ -230,9 +232,9 @@ int edit_real(float value, char* out) {
   // bytes just stored one or two at a time, which stalls the processor.
   const uint32_t top = s / 10000;  // 100 to 999
   const uint32_t bottom = s % 10000;
-  const char* pair1 = kDigitPairs.text + 2 * (top % 100);
-  const char* pair2 = kDigitPairs.text + 2 * (bottom / 100);
-  const char* pair3 = kDigitPairs.text + 2 * (bottom % 100);
+  const char* pair1 = kDigitPairs.text + 2 * static_cast<size_t>(top % 100);
+  const char* pair2 = kDigitPairs.text + 2 * static_cast<size_t>(bottom / 100);
+  const char* pair3 = kDigitPairs.text + 2 * static_cast<size_t>(bottom % 100);
   const char digits[7] = {static_cast<char>('0' + top / 100),
                           pair1[0],
                           pair1[1],
@@ -249,7 +251,7 @@ int edit_real(float value, char* out) {
     // places. A float in fixed form never carries to P = 8 (the largest
     // float below each power of ten up to 10^7 rounds to seven nines), so
     // the text, at most 14 characters and a sign, fits kRealTextMax.
-    std::memcpy(text + 7, "0000000", 7);
+    std::memset(text + 7, '0', 7);
     for (int i = 0; i < 7; ++i) text[i < p ? i : i + 1] = digits[i];
     text[p] = '.';
     return sign_length + p + 7;

@@ -52,7 +52,9 @@ constexpr U128 shift_right(U128 x, int n) {
 
 // The full product of two words from four products of 32-bit halves. No
 // sum overflows: the middle one is at most 3 * (2^32 - 1), and the upper one
-// is the upper word of the whole product, which is below 2^128.
+// is the upper word of the whole product, which is below 2^128. The factors
+// may come in either order.
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters)
 constexpr U128 mul_64x64_halves(uint64_t a, uint64_t b) {
   const uint64_t a0 = a & 0xffffffffu, a1 = a >> 32;
   const uint64_t b0 = b & 0xffffffffu, b1 = b >> 32;

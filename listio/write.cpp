@@ -2,6 +2,7 @@
 // passed, and the records are shown when the statement is closed.
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "console.h"
 #include "convert.h"
@@ -117,7 +118,8 @@ void place_text(const char* text, int length) {
   }
 }
 
-void place_number(const char* text, int length, int field) {
+void place_number(std::string_view number, int field) {
+  const int length = static_cast<int>(number.size());
   int width = field;
   if (g_out.separator) ++width;
   g_out.separator = true;
@@ -130,7 +132,7 @@ void place_number(const char* text, int length, int field) {
     put_blanks(1 + blanks);
   }
   g_out.pending_blanks = 0;
-  put_chars(text, length);
+  put_chars(number.data(), length);
   g_out.room -= width;
 }
 
@@ -187,7 +189,8 @@ void lio_write_text(const char* text, int32_t length) {
 
 void lio_write_int4(int32_t value) {
   char text[kIntTextMax];
-  place_number(text, edit_int(value, text), kIntField);
+  const int length = edit_int(value, text);
+  place_number({text, static_cast<size_t>(length)}, kIntField);
 }
 
 void lio_write_real4(float value) {
@@ -198,7 +201,8 @@ void lio_write_real4(float value) {
     (void)widened;
   }
   char text[kRealTextMax];
-  place_number(text, edit_real(value, text), kRealField);
+  const int length = edit_real(value, text);
+  place_number({text, static_cast<size_t>(length)}, kRealField);
 }
 
 void lio_write_end(void) {

@@ -14,12 +14,13 @@ cmake --preset coverage >/dev/null
 cmake --build --preset coverage
 find "${build}" -name '*.gcda' -delete
 
-# The installation tests build a consumer against the installed library with
-# their own flags; an instrumented library cannot link there without
-# --coverage, and they measure nothing of listio's behaviour anyway.
+# The test preset leaves out two kinds of test (its description says which
+# and why): the installation tests, whose consumers are built without
+# --coverage and so cannot link the instrumented library, and the one test
+# whose 150-byte file-size limit also stops the coverage counters being
+# written at its program's exit. Both run in every other build.
 status=0
-ctest --test-dir "${build}" -j2 --output-on-failure --timeout 600 \
-  -E '^install\.' || status=$?
+ctest --preset coverage || status=$?
 
 filters=(--root . --object-directory "${build}" --filter 'listio/'
          --exclude-directories "${build}/CMakeFiles"
@@ -28,6 +29,8 @@ echo "== line coverage of listio/"
 gcovr "${filters[@]}" --txt
 echo "== branch coverage of listio/"
 gcovr "${filters[@]}" --txt --branches
+echo "== listio/ in all"
+gcovr "${filters[@]}" --print-summary --txt /dev/null
 if [[ -n "${COVERAGE_HTML:-}" ]]; then
   mkdir -p "${COVERAGE_HTML}"
   gcovr "${filters[@]}" --html-details "${COVERAGE_HTML}/index.html"
