@@ -11,12 +11,18 @@
 // together are then one division of n by a constant.
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "convert.h"
 #include "wide.h"
 
 namespace lio {
 namespace {
+
+// The value is taken apart through its bit pattern: the IEEE binary32
+// layout, in the byte order of a 32-bit integer.
+static_assert(std::numeric_limits<float>::is_iec559);
+static_assert(std::bit_cast<uint32_t>(1.0f) == 0x3F800000u);
 
 constexpr uint64_t kPow10_10 = 10000000000ull;
 constexpr uint64_t kPow10_18 = 1000000000000000000ull;

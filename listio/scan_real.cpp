@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "convert.h"
 #include "scan_real_internal.h"
@@ -15,6 +16,11 @@ namespace detail {
 namespace {
 
 using wide::U128;
+
+// Doubles are made from their bit patterns: the IEEE binary64 layout, in
+// the byte order of a 64-bit integer.
+static_assert(std::numeric_limits<double>::is_iec559);
+static_assert(std::bit_cast<uint64_t>(1.0) == 0x3FF0000000000000u);
 
 // ---------------------------------------------------------------------------
 // Powers of ten as 128-bit binary mantissas.
@@ -337,14 +343,26 @@ constexpr uint64_t kSingleRangeBits = 0x47EFFFFFE0000001u;
 constexpr wide::U128 kPow10_23 = wide::mul_64x64(10000000000000000000u, 10000);
 constexpr wide::U128 kPow10_24 = wide::mul_64x64(10000000000000000000u, 100000);
 
+// Eight digits at once, as eight bytes of one 64-bit word (SIMD within a
+// register). The arithmetic below wants the first digit in the lowest byte,
+// which is where a plain load puts it only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+
+constexpr uint64_t byte_swap(uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+static_assert(byte_swap(0x0102030405060708u) == 0x0807060504030201u);
+
+// The eight bytes at p as a word with p[0] in its lowest byte.
 uint64_t load8(const unsigned char* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
   return v;
 }
-
-// Eight digits at once, as eight bytes of one 64-bit word (SIMD within a
-// register).
 
 // Whether all eight bytes are decimal digits. For the lowest byte that is
 // not, no carry or borrow comes in from below, and either the sum or the

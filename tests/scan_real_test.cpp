@@ -3,9 +3,11 @@
 #include <float.h>
 #endif
 
+#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,13 +79,18 @@ Case bad(std::string_view text, int error) {
   return {std::string(text), 0.0f, error};
 }
 
+// Scans a copy of `text` in a heap block of exactly its length, so that the
+// address sanitizer reports any read past the text's end.
+lio::RealResult scan_exact(std::string_view text) {
+  const std::unique_ptr<char[]> copy(new char[text.size()]);
+  std::copy(text.begin(), text.end(), copy.get());
+  FpTraps traps;
+  return lio::scan_real(copy.get(), static_cast<int>(text.size()));
+}
+
 void check(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    lio::RealResult r;
-    {
-      FpTraps traps;
-      r = lio::scan_real(c.text.data(), static_cast<int>(c.text.size()));
-    }
+    const lio::RealResult r = scan_exact(c.text);
     SCOPED_TRACE("text \"" + c.text + "\"");
     EXPECT_EQ(r.error, c.error);
     if (c.error == 0) {
@@ -145,6 +152,16 @@ TEST(ScanReal, EveryFormOfTheGrammar) {
 
 TEST(ScanReal, InvalidTexts) {
   check({
+      // ':' is the byte after '9', in mantissas short enough to be read a
+      // byte at a time and long enough to be read eight at once.
+      bad("1:", lio::kErrInvalidReal),
+      bad("1.5:", lio::kErrInvalidReal),
+      bad(":", lio::kErrInvalidReal),
+      bad("1234567:", lio::kErrInvalidReal),
+      bad("1234567:1", lio::kErrInvalidReal),
+      bad("1.2345678:", lio::kErrInvalidReal),
+      bad("1/", lio::kErrInvalidReal),  // and '/' the byte before '0'
+      bad("1234/678", lio::kErrInvalidReal),
       bad("", lio::kErrInvalidReal),
       bad("+", lio::kErrInvalidReal),
       bad("-", lio::kErrInvalidReal),
@@ -187,6 +204,64 @@ TEST(ScanReal, InvalidTexts) {
       bad("\xb1", lio::kErrInvalidReal),
       bad("1\xc5", lio::kErrInvalidReal),
   });
+}
+
+// Digits read eight at once land in the value in their order, wherever the
+// eight fall: before the point, after it, across a second word, and when the
+// 19 a word holds run out in mid-word.
+TEST(ScanReal, EightDigitsAtOnceKeepTheirOrder) {
+  check({
+      ok("12345678", 12345678.0f),
+      ok("87654321", via_double(87654321.0)),
+      ok("123456789", via_double(123456789.0)),
+      ok("1.00000001", 1.0f),
+      ok("1.0000001", via_double(1.0000001)),
+      ok("12345678.9", via_double(12345678.9)),
+      ok("1.23456789", via_double(1.23456789)),
+      ok(".12345678", via_double(.12345678)),
+      ok("0.0000000012345678", via_double(0.0000000012345678)),
+      ok("1234567887654321", via_double(1234567887654321.0)),
+      ok("12345678876543219", via_double(12345678876543219.0)),
+      ok("1234567887654321.9", via_double(1234567887654321.9)),
+      ok("9876543210123456789", via_double(9876543210123456789.0)),
+      ok("98765432101234567891", via_double(98765432101234567891.0)),
+      ok("0.9876543210123456789", via_double(0.9876543210123456789)),
+      ok("3.402823466e38", kMaxSingle),
+      ok("16777217", 16777216.0f),
+      ok("16777219", 16777220.0f),
+  });
+}
+
+// A text is its pointer and its length: the bytes after it, digits or not,
+// change nothing.
+TEST(ScanReal, ReadsNothingPastItsLength) {
+  const std::string memory = "0.0123456789012345678901234567890e5:";
+  for (size_t length = 0; length <= memory.size(); ++length) {
+    const std::string_view text(memory.data(), length);
+    SCOPED_TRACE(length);
+    const lio::RealResult exact = scan_exact(text);
+    const lio::RealResult in_place =
+        lio::scan_real(memory.data(), static_cast<int>(length));
+    EXPECT_EQ(in_place.error, exact.error);
+    EXPECT_EQ(std::bit_cast<uint32_t>(in_place.value),
+              std::bit_cast<uint32_t>(exact.value));
+  }
+  // "0." followed in memory by "0", and every start of a digit run whose
+  // next bytes would complete a word of eight.
+  const std::string zero_point = "0.0";
+  const lio::RealResult zero = lio::scan_real(zero_point.data(), 2);
+  EXPECT_EQ(zero.error, 0);
+  EXPECT_EQ(std::bit_cast<uint32_t>(zero.value), 0u);
+  const std::string digits = "1234567890123456789";
+  uint64_t value = 0;
+  for (int length = 1; length <= 19; ++length) {
+    SCOPED_TRACE(length);
+    value = value * 10 + static_cast<uint64_t>(digits[length - 1] - '0');
+    const lio::RealResult r = lio::scan_real(digits.data(), length);
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(std::bit_cast<uint32_t>(r.value),
+              std::bit_cast<uint32_t>(via_double(static_cast<double>(value))));
+  }
 }
 
 TEST(ScanReal, RangeLimits) {
