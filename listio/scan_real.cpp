@@ -1,9 +1,19 @@
 // Real value texts. The decimal is cut to 24 significant digits, rounded to
-// the nearest double and then to the nearest single. The decimal-to-binary
-// step is integer arithmetic throughout: the programs run with the invalid,
-// divide-by-zero and overflow traps enabled, so no floating-point operation
-// here may be able to raise one, whatever the text.
+// the nearest double and then to the nearest single.
+//
+// The decimal-to-double step is integer arithmetic, but for one shortcut: a
+// decimal whose digits and power of ten are both exact doubles is converted
+// by one double division or multiplication, which is correctly rounded where
+// the compiler rounds double operations once (not on the x87 unit, whose
+// precision control belongs to the caller; there the integer path does it
+// all). The double-to-single step is one narrowing, which rounds to the
+// single's own precision whatever that control says. The programs run with
+// the invalid, divide-by-zero and overflow traps enabled, and none of these
+// operations can raise one, whatever the text: the operands are finite, the
+// divisor is not zero, a product stays below 2^53 * 10^22, and only doubles
+// within the single range are narrowed.
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -69,6 +79,18 @@ constexpr Pow10Table kPow10Floor = make_pow10_floor_table();
 static_assert(kPow10Floor.exponents_match);
 static_assert(kPow10Floor.exact_where_expected);
 static_assert(kPow10Floor.entry[0 - kMinPow10] == U128{uint64_t{1} << 63, 0});
+
+// Whether a double operation here rounds its result once, to double. Not
+// where the compiler does double arithmetic on the x87 unit: that rounds to
+// the precision control first (64 bits by default on Linux, 24 or 53 if a
+// caller set them) and to double again on the store, and what the caller set
+// must not change a conversion. There the integer path converts everything.
+#if (FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1) && \
+    !(defined(_M_IX86_FP) && _M_IX86_FP < 2)
+constexpr bool kDoubleOperationsRoundOnce = true;
+#else
+constexpr bool kDoubleOperationsRoundOnce = false;
+#endif
 
 // Powers of ten that doubles hold exactly.
 constexpr double kExactDoublePow10[] = {
@@ -304,7 +326,8 @@ uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
   }
   // Both operands exact: one correctly rounded operation, which cannot
   // overflow or underflow in this range.
-  if (d <= uint64_t{1} << 53 && q >= -22 && q <= 22) {
+  if (kDoubleOperationsRoundOnce && d <= uint64_t{1} << 53 && q >= -22 &&
+      q <= 22) {
     double x = static_cast<double>(d);
     x = q < 0 ? x / kExactDoublePow10[-q] : x * kExactDoublePow10[q];
     return std::bit_cast<uint64_t>(x);

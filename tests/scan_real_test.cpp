@@ -8,12 +8,14 @@
 #include <cfenv>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert.h"
 #include "gtest/gtest.h"
+#include "scan_real_internal.h"
 
 namespace {
 
@@ -371,6 +373,95 @@ TEST(ScanReal, DoubleRoundingIsKept) {
       // 3 * 2^-150 just under, a tie between subnormal singles.
       ok("2.10194769648722560638559e-45", 0x1p-148f),
   });
+}
+
+// The x87 unit's precision control, set for the life of the object. Double
+// arithmetic compiled for the x87 unit rounds each result to this precision
+// first (64 bits by default on Linux, 53 on Windows, anything a caller sets).
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
+class X87Precision {
+ public:
+  // The control word's field: 24, 53 and 64 bits are 0, 2 and 3.
+  static constexpr uint16_t kField = 0x300;
+  explicit X87Precision(uint16_t field) {
+    asm volatile("fnstcw %0" : "=m"(saved_));
+    const uint16_t word = static_cast<uint16_t>((saved_ & ~kField) | field);
+    asm volatile("fldcw %0" : : "m"(word));
+  }
+  ~X87Precision() { asm volatile("fldcw %0" : : "m"(saved_)); }
+  X87Precision(const X87Precision&) = delete;
+  X87Precision& operator=(const X87Precision&) = delete;
+
+ private:
+  uint16_t saved_ = 0;
+};
+#endif
+
+// The conversions do not depend on a precision that someone else sets: under
+// each x87 precision control the fast decimal-to-double step and the whole
+// scan give what the integer-only exact step gives. The decimals are the
+// ones a single double operation could convert, where rounding first to 64
+// or 24 bits would show.
+TEST(ScanReal, SameBitsUnderEveryX87Precision) {
+#if (defined(__i386__) || defined(__x86_64__)) && defined(__GNUC__)
+  struct Sample {
+    uint64_t d;
+    int q;
+    std::string text;
+    uint64_t want;  // from the exact step, which uses no floating point
+  };
+  std::vector<Sample> samples;
+  auto add = [&samples](uint64_t d, int q) {
+    samples.push_back(
+        {d, q, std::to_string(d) + "e" + std::to_string(q),
+         lio::detail::decimal_to_double_bits_exact(lio::wide::U128{0, d}, q)});
+  };
+  add(1099511627775, -12);  // rounds twice at 64 bits
+  std::mt19937_64 rng(21);
+  for (int i = 0; i < 20000; ++i) {
+    const int bits = std::uniform_int_distribution<int>(1, 53)(rng);
+    add((rng() >> (64 - bits)) | 1,
+        std::uniform_int_distribution<int>(-22, 22)(rng));
+  }
+  const struct {
+    uint16_t field;
+    int bits;
+  } precisions[] = {{0x000, 24}, {0x200, 53}, {0x300, 64}};
+  for (const auto& precision : precisions) {
+    std::vector<uint64_t> fast(samples.size());
+    std::vector<lio::RealResult> scanned(samples.size());
+    {
+      X87Precision set(precision.field);
+      for (size_t i = 0; i < samples.size(); ++i) {
+        fast[i] =
+            lio::detail::decimal_to_double_bits(samples[i].d, samples[i].q);
+        scanned[i] = lio::scan_real(samples[i].text.data(),
+                                    static_cast<int>(samples[i].text.size()));
+      }
+    }
+    int mismatches = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const Sample& s = samples[i];
+      const float single = static_cast<float>(std::bit_cast<double>(s.want));
+      if (fast[i] == s.want && scanned[i].error == 0 &&
+          std::bit_cast<uint32_t>(scanned[i].value) ==
+              std::bit_cast<uint32_t>(single)) {
+        continue;
+      }
+      if (++mismatches <= 10) {
+        ADD_FAILURE() << precision.bits << "-bit precision, " << s.text
+                      << ": double 0x" << std::hex << fast[i] << ", want 0x"
+                      << s.want << "; single 0x"
+                      << std::bit_cast<uint32_t>(scanned[i].value)
+                      << ", want 0x" << std::bit_cast<uint32_t>(single);
+      }
+    }
+    EXPECT_EQ(mismatches, 0) << "at " << precision.bits << "-bit precision";
+  }
+#else
+  GTEST_SKIP() << "no x87 unit on this target, so no precision control that "
+                  "a conversion could depend on";
+#endif
 }
 
 }  // namespace
