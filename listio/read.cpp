@@ -180,7 +180,7 @@ void append(unsigned char c) {
 }
 
 IntResult int_of_text() {
-  if (g_in.too_long) return {0, kErrInvalidInt};
+  if (g_in.too_long) return {0, LIO_F6101_INVALID_INTEGER};
   return scan_int(g_in.text, g_in.length);
 }
 
@@ -188,7 +188,7 @@ IntResult int_of_text() {
 void take_repeat_count() {
   if (g_in.repeat != 0) fail(LIO_F6503_MULTIPLE_REPEAT);
   IntResult count = int_of_text();
-  if (count.error != 0) fail(count.error);
+  if (count.error != kNoReport) fail(count.error);
   if (count.value < 1) fail(LIO_F6502_REPEAT_NOT_POSITIVE);
   g_in.repeat = count.value - 1;
   g_in.length = 0;
@@ -353,20 +353,20 @@ void lio_read_begin(void) {
 }
 
 void lio_read_int4(int32_t* variable) {
-  serve(kErrInvalidInt, [variable] {
+  serve(LIO_F6101_INVALID_INTEGER, [variable] {
     if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
     IntResult r = int_of_text();
-    if (r.error != 0) fail(r.error);
+    if (r.error != kNoReport) fail(r.error);
     *variable = r.value;
   });
 }
 
 void lio_read_real4(float* variable) {
-  serve(kErrInvalidReal, [variable] {
+  serve(LIO_F6103_INVALID_REAL, [variable] {
     if (g_in.form != Form::kPlain) fail(LIO_F6504_INVALID_NUMBER);
-    if (g_in.too_long) fail(kErrInvalidReal);
+    if (g_in.too_long) fail(LIO_F6103_INVALID_REAL);
     RealResult r = scan_real(g_in.text, g_in.length);
-    if (r.error != 0) fail(r.error);
+    if (r.error != kNoReport) fail(r.error);
     *variable = r.value;
   });
 }

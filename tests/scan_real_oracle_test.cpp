@@ -56,7 +56,8 @@ Outcome scan(std::string_view text) {
 // The shared reference's outcome for a well-formed text.
 Outcome oracle(std::string_view text) {
   const lio::testing::OracleReal want = lio::testing::oracle_scan_real(text);
-  EXPECT_NE(want.error, lio::kErrInvalidReal) << "oracle cannot read " << text;
+  EXPECT_NE(want.error, LIO_F6103_INVALID_REAL)
+      << "oracle cannot read " << text;
   if (want.error != 0) return {0, want.error};
   return {std::bit_cast<uint32_t>(want.value), 0};
 }
@@ -502,8 +503,8 @@ TEST(ScanRealOracle, GrammarAgainstPattern) {
     Outcome got = scan(text);
     if (std::regex_match(text, grammar)) {
       mismatches.check(text, got, oracle(text));
-    } else if (got.error != lio::kErrInvalidReal) {
-      mismatches.check(text, got, {0, lio::kErrInvalidReal});
+    } else if (got.error != LIO_F6103_INVALID_REAL) {
+      mismatches.check(text, got, {0, LIO_F6103_INVALID_REAL});
     }
   }
 }

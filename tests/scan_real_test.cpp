@@ -70,14 +70,14 @@ constexpr float via_double(double d) { return static_cast<float>(d); }
 
 struct Case {
   std::string text;
-  float value;  // compared bit for bit when error is 0
-  int error;
+  float value;  // compared bit for bit when there is no report
+  lio_report_id error;
 };
 
 Case ok(std::string_view text, float value) {
-  return {std::string(text), value, 0};
+  return {std::string(text), value, lio::kNoReport};
 }
-Case bad(std::string_view text, int error) {
+Case bad(std::string_view text, lio_report_id error) {
   return {std::string(text), 0.0f, error};
 }
 
@@ -95,7 +95,7 @@ void check(const std::vector<Case>& cases) {
     const lio::RealResult r = scan_exact(c.text);
     SCOPED_TRACE("text \"" + c.text + "\"");
     EXPECT_EQ(r.error, c.error);
-    if (c.error == 0) {
+    if (c.error == lio::kNoReport) {
       EXPECT_EQ(std::bit_cast<uint32_t>(r.value),
                 std::bit_cast<uint32_t>(c.value))
           << "got " << r.value << ", want " << c.value;
@@ -156,55 +156,55 @@ TEST(ScanReal, InvalidTexts) {
   check({
       // ':' is the byte after '9', in mantissas short enough to be read a
       // byte at a time and long enough to be read eight at once.
-      bad("1:", lio::kErrInvalidReal),
-      bad("1.5:", lio::kErrInvalidReal),
-      bad(":", lio::kErrInvalidReal),
-      bad("1234567:", lio::kErrInvalidReal),
-      bad("1234567:1", lio::kErrInvalidReal),
-      bad("1.2345678:", lio::kErrInvalidReal),
-      bad("1/", lio::kErrInvalidReal),  // and '/' the byte before '0'
-      bad("1234/678", lio::kErrInvalidReal),
-      bad("", lio::kErrInvalidReal),
-      bad("+", lio::kErrInvalidReal),
-      bad("-", lio::kErrInvalidReal),
-      bad(".", lio::kErrInvalidReal),
-      bad("+.", lio::kErrInvalidReal),
-      bad("-.e1", lio::kErrInvalidReal),
-      bad(".e5", lio::kErrInvalidReal),
-      bad("e5", lio::kErrInvalidReal),
-      bad("1e", lio::kErrInvalidReal),
-      bad("1E+", lio::kErrInvalidReal),
-      bad("1d-", lio::kErrInvalidReal),
-      bad("1+", lio::kErrInvalidReal),
-      bad("1-", lio::kErrInvalidReal),
-      bad("1.5.3", lio::kErrInvalidReal),
-      bad("1..", lio::kErrInvalidReal),
-      bad("1.5q3", lio::kErrInvalidReal),
-      bad("abc", lio::kErrInvalidReal),
-      bad("1x", lio::kErrInvalidReal),
-      bad("0x10", lio::kErrInvalidReal),
-      bad("inf", lio::kErrInvalidReal),
-      bad("nan", lio::kErrInvalidReal),
-      bad("1,5", lio::kErrInvalidReal),
-      bad("1 ", lio::kErrInvalidReal),
-      bad(" 1", lio::kErrInvalidReal),
-      bad("1 e5", lio::kErrInvalidReal),
-      bad("1e 5", lio::kErrInvalidReal),
-      bad("1e5.0", lio::kErrInvalidReal),
-      bad("1e5e5", lio::kErrInvalidReal),
-      bad("1e5+", lio::kErrInvalidReal),
-      bad("1e+-5", lio::kErrInvalidReal),
-      bad("1+e5", lio::kErrInvalidReal),
-      bad("1++5", lio::kErrInvalidReal),
-      bad("1ee5", lio::kErrInvalidReal),
-      bad("+-1", lio::kErrInvalidReal),
-      bad("--1", lio::kErrInvalidReal),
-      bad("1\0"sv, lio::kErrInvalidReal),
-      bad("\0"sv, lio::kErrInvalidReal),
-      bad("1\x1a"sv, lio::kErrInvalidReal),
-      bad("1e\x33\0"sv, lio::kErrInvalidReal),
-      bad("\xb1", lio::kErrInvalidReal),
-      bad("1\xc5", lio::kErrInvalidReal),
+      bad("1:", LIO_F6103_INVALID_REAL),
+      bad("1.5:", LIO_F6103_INVALID_REAL),
+      bad(":", LIO_F6103_INVALID_REAL),
+      bad("1234567:", LIO_F6103_INVALID_REAL),
+      bad("1234567:1", LIO_F6103_INVALID_REAL),
+      bad("1.2345678:", LIO_F6103_INVALID_REAL),
+      bad("1/", LIO_F6103_INVALID_REAL),  // and '/' the byte before '0'
+      bad("1234/678", LIO_F6103_INVALID_REAL),
+      bad("", LIO_F6103_INVALID_REAL),
+      bad("+", LIO_F6103_INVALID_REAL),
+      bad("-", LIO_F6103_INVALID_REAL),
+      bad(".", LIO_F6103_INVALID_REAL),
+      bad("+.", LIO_F6103_INVALID_REAL),
+      bad("-.e1", LIO_F6103_INVALID_REAL),
+      bad(".e5", LIO_F6103_INVALID_REAL),
+      bad("e5", LIO_F6103_INVALID_REAL),
+      bad("1e", LIO_F6103_INVALID_REAL),
+      bad("1E+", LIO_F6103_INVALID_REAL),
+      bad("1d-", LIO_F6103_INVALID_REAL),
+      bad("1+", LIO_F6103_INVALID_REAL),
+      bad("1-", LIO_F6103_INVALID_REAL),
+      bad("1.5.3", LIO_F6103_INVALID_REAL),
+      bad("1..", LIO_F6103_INVALID_REAL),
+      bad("1.5q3", LIO_F6103_INVALID_REAL),
+      bad("abc", LIO_F6103_INVALID_REAL),
+      bad("1x", LIO_F6103_INVALID_REAL),
+      bad("0x10", LIO_F6103_INVALID_REAL),
+      bad("inf", LIO_F6103_INVALID_REAL),
+      bad("nan", LIO_F6103_INVALID_REAL),
+      bad("1,5", LIO_F6103_INVALID_REAL),
+      bad("1 ", LIO_F6103_INVALID_REAL),
+      bad(" 1", LIO_F6103_INVALID_REAL),
+      bad("1 e5", LIO_F6103_INVALID_REAL),
+      bad("1e 5", LIO_F6103_INVALID_REAL),
+      bad("1e5.0", LIO_F6103_INVALID_REAL),
+      bad("1e5e5", LIO_F6103_INVALID_REAL),
+      bad("1e5+", LIO_F6103_INVALID_REAL),
+      bad("1e+-5", LIO_F6103_INVALID_REAL),
+      bad("1+e5", LIO_F6103_INVALID_REAL),
+      bad("1++5", LIO_F6103_INVALID_REAL),
+      bad("1ee5", LIO_F6103_INVALID_REAL),
+      bad("+-1", LIO_F6103_INVALID_REAL),
+      bad("--1", LIO_F6103_INVALID_REAL),
+      bad("1\0"sv, LIO_F6103_INVALID_REAL),
+      bad("\0"sv, LIO_F6103_INVALID_REAL),
+      bad("1\x1a"sv, LIO_F6103_INVALID_REAL),
+      bad("1e\x33\0"sv, LIO_F6103_INVALID_REAL),
+      bad("\xb1", LIO_F6103_INVALID_REAL),
+      bad("1\xc5", LIO_F6103_INVALID_REAL),
   });
 }
 
@@ -252,7 +252,7 @@ TEST(ScanReal, ReadsNothingPastItsLength) {
   // next bytes would complete a word of eight.
   const std::string zero_point = "0.0";
   const lio::RealResult zero = lio::scan_real(zero_point.data(), 2);
-  EXPECT_EQ(zero.error, 0);
+  EXPECT_EQ(zero.error, lio::kNoReport);
   EXPECT_EQ(std::bit_cast<uint32_t>(zero.value), 0u);
   const std::string digits = "1234567890123456789";
   uint64_t value = 0;
@@ -260,7 +260,7 @@ TEST(ScanReal, ReadsNothingPastItsLength) {
     SCOPED_TRACE(length);
     value = value * 10 + static_cast<uint64_t>(digits[length - 1] - '0');
     const lio::RealResult r = lio::scan_real(digits.data(), length);
-    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.error, lio::kNoReport);
     EXPECT_EQ(std::bit_cast<uint32_t>(r.value),
               std::bit_cast<uint32_t>(via_double(static_cast<double>(value))));
   }
@@ -269,23 +269,23 @@ TEST(ScanReal, ReadsNothingPastItsLength) {
 TEST(ScanReal, RangeLimits) {
   check({
       // Beyond the single range but a finite double.
-      bad("1e39", lio::kErrRealOverflow),
-      bad("3.4028235e38", lio::kErrRealOverflow),
-      bad("-3.4028235e38", lio::kErrRealOverflow),
-      bad("1.5d+300", lio::kErrRealOverflow),
-      bad("0.00001e+310", lio::kErrRealOverflow),
-      bad("1.7976931348623157e308", lio::kErrRealOverflow),
-      bad("1.7976931348623158e308", lio::kErrRealOverflow),  // largest double
+      bad("1e39", LIO_F6104_REAL_OVERFLOW),
+      bad("3.4028235e38", LIO_F6104_REAL_OVERFLOW),
+      bad("-3.4028235e38", LIO_F6104_REAL_OVERFLOW),
+      bad("1.5d+300", LIO_F6104_REAL_OVERFLOW),
+      bad("0.00001e+310", LIO_F6104_REAL_OVERFLOW),
+      bad("1.7976931348623157e308", LIO_F6104_REAL_OVERFLOW),
+      bad("1.7976931348623158e308", LIO_F6104_REAL_OVERFLOW),  // largest double
       // The largest single and the double just above it still give it.
       ok("3.4028234e38", kMaxSingle),
       ok("-3.4028234e38", -kMaxSingle),
       ok("3.402823466385289e38", kMaxSingle),
       ok("3.4028234663852891e38", kMaxSingle),
-      bad("3.4028234663852892e38", lio::kErrRealOverflow),
+      bad("3.4028234663852892e38", LIO_F6104_REAL_OVERFLOW),
       // Rounds to no finite double.
-      bad("1e400", lio::kErrRealIndefinite),
-      bad("-1e400", lio::kErrRealIndefinite),
-      bad("1.7976931348623159e308", lio::kErrRealIndefinite),
+      bad("1e400", LIO_F6102_REAL_INDEFINITE),
+      bad("-1e400", LIO_F6102_REAL_INDEFINITE),
+      bad("1.7976931348623159e308", LIO_F6102_REAL_INDEFINITE),
       // Below the ranges: subnormal singles and zeros, the sign kept.
       ok("1e-50", 0.0f),
       ok("-1e-50", -0.0f),
@@ -307,9 +307,9 @@ TEST(ScanReal, ExponentDigitStrings) {
       ok("1e0000000000000000000003", 1000.0f),
       ok("1.5+0000000000000000000002", 150.0f),
       ok("1-00000000000000000000001", via_double(0.1)),
-      bad("1e99999999999999999999", lio::kErrRealIndefinite),
-      bad("1e2147483648", lio::kErrRealIndefinite),
-      bad("1+4294967296", lio::kErrRealIndefinite),
+      bad("1e99999999999999999999", LIO_F6102_REAL_INDEFINITE),
+      bad("1e2147483648", LIO_F6102_REAL_INDEFINITE),
+      bad("1+4294967296", LIO_F6102_REAL_INDEFINITE),
       ok("1e-99999999999999999999", 0.0f),
       ok("-1d-99999999999999999999", -0.0f),
       ok("1e-2147483649", 0.0f),
@@ -321,7 +321,7 @@ TEST(ScanReal, ExponentDigitStrings) {
       ok("0." + zeros60 + "1e61", 1.0f),
       ok(zeros60 + "12.5", 12.5f),
       ok("1" + zeros60.substr(0, 30) + ".5", via_double(1e30)),
-      bad("1" + std::string(400, '0'), lio::kErrRealIndefinite),
+      bad("1" + std::string(400, '0'), LIO_F6102_REAL_INDEFINITE),
       ok("0." + std::string(400, '0') + "1e400", via_double(0.1)),
   });
 }
@@ -337,6 +337,12 @@ TEST(ScanReal, TwentyFourSignificantDigits) {
          via_double(-1.23456789012345678901234e-20)),
       // The 25th digit rounds the 24th half up, carrying through nines and
       // out of the first digit into the next decade.
+      ok("123456789012345678901234.5", via_double(123456789012345678901235.0)),
+      ok("123456789012345678901234.4999",
+         via_double(123456789012345678901234.0)),
+      ok("1234567890123456789.01234567", via_double(1234567890123456789.01235)),
+      ok("12345678901234567890", via_double(12345678901234567890.0)),
+      ok(".12345678901234567890123", via_double(.12345678901234567890123)),
       ok("9999999999999999999999995", via_double(1e25)),
       ok("9999999999999999999999994", via_double(9.99999999999999999999999e24)),
       ok("99999999999999999999999.95", via_double(1e23)),
@@ -443,7 +449,7 @@ TEST(ScanReal, SameBitsUnderEveryX87Precision) {
     for (size_t i = 0; i < samples.size(); ++i) {
       const Sample& s = samples[i];
       const float single = static_cast<float>(std::bit_cast<double>(s.want));
-      if (fast[i] == s.want && scanned[i].error == 0 &&
+      if (fast[i] == s.want && scanned[i].error == lio::kNoReport &&
           std::bit_cast<uint32_t>(scanned[i].value) ==
               std::bit_cast<uint32_t>(single)) {
         continue;
