@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "exact_text.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 Outcome scan(std::string_view text) {
-  lio::IntResult r = lio::scan_int(text.data(), static_cast<int>(text.size()));
+  const lio::testing::ExactText exact(text);
+  lio::IntResult r = lio::scan_int(exact.data(), exact.size());
   if (r.error != 0) return {0, r.error};
   return {r.value, 0};
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "exact_text.h"
 #include "gtest/gtest.h"
 #include "real_oracle.h"
 #include "scan_real_internal.h"
@@ -44,10 +45,10 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 // programs run.
 Outcome scan(std::string_view text) {
   constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  const lio::testing::ExactText exact(text);
   std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(kTrapped);
-  lio::RealResult r =
-      lio::scan_real(text.data(), static_cast<int>(text.size()));
+  lio::RealResult r = lio::scan_real(exact.data(), exact.size());
   fedisableexcept(kTrapped);
   if (r.error != 0) return {0, r.error};
   return {std::bit_cast<uint32_t>(r.value), 0};

@@ -3,17 +3,16 @@
 #include <float.h>
 #endif
 
-#include <algorithm>
 #include <bit>
 #include <cfenv>
 #include <cstdint>
-#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "convert.h"
+#include "exact_text.h"
 #include "gtest/gtest.h"
 #include "scan_real_internal.h"
 
@@ -81,13 +80,10 @@ Case bad(std::string_view text, lio_report_id error) {
   return {std::string(text), 0.0f, error};
 }
 
-// Scans a copy of `text` in a heap block of exactly its length, so that the
-// address sanitizer reports any read past the text's end.
 lio::RealResult scan_exact(std::string_view text) {
-  const std::unique_ptr<char[]> copy(new char[text.size()]);
-  std::copy(text.begin(), text.end(), copy.get());
+  const lio::testing::ExactText exact(text);
   FpTraps traps;
-  return lio::scan_real(copy.get(), static_cast<int>(text.size()));
+  return lio::scan_real(exact.data(), exact.size());
 }
 
 void check(const std::vector<Case>& cases) {
