@@ -329,10 +329,10 @@ int64_t out_of_table(bool zero, int64_t q) {
   return -1;
 }
 
-}  // namespace
-
-// The usual case of at most 19 significant digits.
-uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
+// The usual case of at most 19 significant digits, also for the scanner's
+// common path, where a call would cost as much as the shortcut.
+[[gnu::always_inline]] inline uint64_t word_to_double_bits(uint64_t d,
+                                                           int64_t q) {
   if (int64_t r = out_of_table(d == 0, q); r >= 0) {
     return static_cast<uint64_t>(r);
   }
@@ -345,6 +345,12 @@ uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
     return std::bit_cast<uint64_t>(x);
   }
   return round_word_decimal(d, static_cast<int>(q));
+}
+
+}  // namespace
+
+uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
+  return word_to_double_bits(d, q);
 }
 
 uint64_t decimal_to_double_bits(U128 d, int64_t q) {
@@ -591,7 +597,7 @@ RealResult single_of(const RealText& text) {
   const int64_t significant = text.significant();
   if (significant == 0) return {text.negative ? -0.0f : 0.0f, kNoReport};
   uint64_t bits = significant <= kHeadDigits
-                      ? detail::decimal_to_double_bits(text.head, text.exponent)
+                      ? detail::word_to_double_bits(text.head, text.exponent)
                       : cut_double_bits(text);
   if (bits == detail::kDoubleInfBits) return {0.0f, LIO_F6102_REAL_INDEFINITE};
   if (bits > kSingleRangeBits) return {0.0f, LIO_F6104_REAL_OVERFLOW};
