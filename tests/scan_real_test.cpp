@@ -331,14 +331,16 @@ TEST(ScanReal, TwentyFourSignificantDigits) {
          via_double(98765432109876543210987e-30)),
       ok("-1.23456789012345678901234e-20",
          via_double(-1.23456789012345678901234e-20)),
-      // The 25th digit rounds the 24th half up, carrying through nines and
-      // out of the first digit into the next decade.
-      ok("123456789012345678901234.5", via_double(123456789012345678901235.0)),
-      ok("123456789012345678901234.4999",
-         via_double(123456789012345678901234.0)),
+      // The cut across the point: the rounding digit just after 24 integer
+      // digits (on the midpoint described below, where it decides the
+      // single), 19 then 5 digits on either side, fewer than 24 in all.
+      ok("100000005960464488641292.5e-23", 0x1.000002p0f),
+      ok("100000005960464488641292.4e-23", 1.0f),
       ok("1234567890123456789.01234567", via_double(1234567890123456789.01235)),
       ok("12345678901234567890", via_double(12345678901234567890.0)),
       ok(".12345678901234567890123", via_double(.12345678901234567890123)),
+      // The 25th digit rounds the 24th half up, carrying through nines and
+      // out of the first digit into the next decade.
       ok("9999999999999999999999995", via_double(1e25)),
       ok("9999999999999999999999994", via_double(9.99999999999999999999999e24)),
       ok("99999999999999999999999.95", via_double(1e23)),
