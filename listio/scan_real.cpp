@@ -493,7 +493,7 @@ const unsigned char* skip_zeros(const unsigned char* p,
   return p != start + 1 ? p : nullptr;  // more than the point
 }
 
-// Reads the sign of an exponent part: a letter E or D (either case) with an
+// Reads what starts an exponent part: a letter E or D (either case) with an
 // optional sign, or a sign alone. Returns where the digits start, or null
 // when there is neither.
 const unsigned char* read_exponent_mark(const unsigned char* p,
