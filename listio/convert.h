@@ -30,19 +30,15 @@ int edit_int(int32_t value, char* out);
 // not-a-number is shown as the quiet one it becomes when widened.
 int edit_real(float value, char* out);
 
-// Reports the scanners can return, as lio_report_id values; 0 is success.
-inline constexpr int kErrIntOverflow = LIO_F6100_INTEGER_OVERFLOW;
-inline constexpr int kErrInvalidInt = LIO_F6101_INVALID_INTEGER;
-inline constexpr int kErrRealIndefinite = LIO_F6102_REAL_INDEFINITE;
-inline constexpr int kErrInvalidReal = LIO_F6103_INVALID_REAL;
-inline constexpr int kErrRealOverflow = LIO_F6104_REAL_OVERFLOW;
-inline constexpr int kErrMultipleRadix = LIO_F6302_MULTIPLE_RADIX;
-inline constexpr int kErrIllegalRadix = LIO_F6303_ILLEGAL_RADIX;
+// What a scanner returns when the text gave a value: no report. Every report
+// of the catalogue in listio.h is above zero.
+inline constexpr lio_report_id kNoReport{};
 
 struct IntResult {
   int32_t value;
-  int error;  // 0, kErrIntOverflow, kErrInvalidInt, kErrMultipleRadix,
-              // kErrIllegalRadix
+  // kNoReport, LIO_F6100_INTEGER_OVERFLOW, LIO_F6101_INVALID_INTEGER,
+  // LIO_F6302_MULTIPLE_RADIX or LIO_F6303_ILLEGAL_RADIX
+  lio_report_id error;
 };
 
 // Converts an integer value text (decimal, or radix form "r#digits") to a
@@ -51,7 +47,9 @@ IntResult scan_int(const char* text, int length);
 
 struct RealResult {
   float value;
-  int error;  // 0, kErrInvalidReal, kErrRealIndefinite, kErrRealOverflow
+  // kNoReport, LIO_F6102_REAL_INDEFINITE, LIO_F6103_INVALID_REAL or
+  // LIO_F6104_REAL_OVERFLOW
+  lio_report_id error;
 };
 
 // Converts a real value text to single precision: the decimal cut to 24

@@ -13,12 +13,18 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "convert.h"
 #include "wide.h"
 
 namespace lio {
 namespace {
+
+// The value is taken apart through its bit pattern: the IEEE binary32
+// layout, in the byte order of a 32-bit integer.
+static_assert(std::numeric_limits<float>::is_iec559);
+static_assert(std::bit_cast<uint32_t>(1.0f) == 0x3F800000u);
 
 constexpr uint64_t kPow10_10 = 10000000000ull;
 constexpr uint64_t kPow10_18 = 1000000000000000000ull;
@@ -128,13 +134,38 @@ static_assert(shifts_in_range());
 
 // floor(m * 2^(l - 23) * 10^(18 - estimate of P)), for a 24-bit m: 18 or
 // 19 digits.
-uint64_t scaled_floor(uint32_t m, const Scale& scale) {
+constexpr uint64_t scaled_floor(uint32_t m, const Scale& scale) {
   uint64_t factor = m;
   if (scale.multiplier != 1) factor *= scale.multiplier;  // below 1e-37
   const wide::U128 upper = wide::mul_64x64(factor, scale.high) +
                            wide::mul_64x64(factor, scale.low).high;
   return wide::shift_right(upper, scale.shift).low;
 }
+
+// The 17-digit rounding never carries into a new leading digit, so it never
+// changes P: that would take an 18-digit n of 10^18 - 5 or more, a value
+// within 5 * 10^-18 of its own size below a power of ten, and no float lies
+// that close below one (a 19-digit n is below 2^61, far from 10^19). For
+// each binary exponent n grows with m, so the least m that reaches
+// 10^18 - 5 settles it: it must give 19 digits.
+constexpr bool no_carry_into_a_new_digit() {
+  for (const Scale& scale : kScales.entry) {
+    uint32_t low = uint32_t{1} << 23, high = uint32_t{1} << 24;
+    while (low < high) {  // the least m in [low, high) that reaches it
+      const uint32_t middle = low + (high - low) / 2;
+      if (scaled_floor(middle, scale) >= kPow10_18 - 5) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    if (low < uint32_t{1} << 24 && scaled_floor(low, scale) < kPow10_18) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(no_carry_into_a_new_digit());
 
 // "00" to "99".
 constexpr auto make_digit_pairs() {
@@ -214,14 +245,11 @@ int edit_real(float value, char* out) {
   const uint64_t from19 = (n + 50 + 50 * kPow10_10) / (100 * kPow10_10);
   uint32_t s = static_cast<uint32_t>(nineteen ? from19 : from18);
 
-  // The form goes by P after the 17-digit rounding, which carries into a
-  // new leading digit only from 18 digits 99999999999999999x with x >= 5
-  // (19-digit n are below 2 * 10^18, far from it).
-  const bool carry17 = !nineteen && n >= kPow10_18 - 5;
-  const int p17 = p + (carry17 ? 1 : 0);
-  const bool fixed = p17 >= 1 && p17 <= 7;
+  // The form goes by P after the 17-digit rounding, which never changes it
+  // (see no_carry_into_a_new_digit).
+  const bool fixed = p >= 1 && p <= 7;
 
-  // Either carry leaves 10^7 here: P rises by one in all.
+  // The 7-digit rounding can carry to 10^7: P rises by one.
   if (s == 10000000u) {
     s = 1000000u;
     ++p;

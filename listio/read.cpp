@@ -59,7 +59,7 @@ using Overlong = std::optional<lio_report_id>;
 // A conversion's value; a text that does not convert is reported.
 template <typename Result>
 auto converted(const Result& result) -> decltype(result.value) {
-  if (result.error != 0) fail(static_cast<lio_report_id>(result.error));
+  if (result.error != kNoReport) fail(result.error);
   return result.value;
 }
 

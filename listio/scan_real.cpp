@@ -1,11 +1,27 @@
 // Real value texts. The decimal is cut to 24 significant digits, rounded to
-// the nearest double and then to the nearest single. The decimal-to-binary
-// step is integer arithmetic throughout: the programs run with the invalid,
-// divide-by-zero and overflow traps enabled, so no floating-point operation
-// here may be able to raise one, whatever the text.
+// the nearest double and then to the nearest single.
+//
+// In two stages: the first checks the text's form and finds its digits,
+// taking the value of up to 19 of them on the way; the second computes the
+// value, cutting longer digit strings from the runs the first one found.
+//
+// The decimal-to-double step is integer arithmetic, but for one shortcut: a
+// decimal whose digits and power of ten are both exact doubles is converted
+// by one double division or multiplication, which is correctly rounded where
+// the compiler rounds double operations once (not on the x87 unit, whose
+// precision control belongs to the caller; there the integer path does it
+// all). The double-to-single step is one narrowing, which rounds to the
+// single's own precision whatever that control says. The programs run with
+// the invalid, divide-by-zero and overflow traps enabled, and none of these
+// operations can raise one, whatever the text: the operands are finite, the
+// divisor is not zero, a product stays below 2^53 * 10^22, and only doubles
+// within the single range are narrowed.
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <limits>
 
 #include "convert.h"
 #include "scan_real_internal.h"
@@ -15,6 +31,11 @@ namespace detail {
 namespace {
 
 using wide::U128;
+
+// Doubles are made from their bit patterns: the IEEE binary64 layout, in
+// the byte order of a 64-bit integer.
+static_assert(std::numeric_limits<double>::is_iec559);
+static_assert(std::bit_cast<uint64_t>(1.0) == 0x3FF0000000000000u);
 
 // ---------------------------------------------------------------------------
 // Powers of ten as 128-bit binary mantissas.
@@ -63,6 +84,18 @@ constexpr Pow10Table kPow10Floor = make_pow10_floor_table();
 static_assert(kPow10Floor.exponents_match);
 static_assert(kPow10Floor.exact_where_expected);
 static_assert(kPow10Floor.entry[0 - kMinPow10] == U128{uint64_t{1} << 63, 0});
+
+// Whether a double operation here rounds its result once, to double. Not
+// where the compiler does double arithmetic on the x87 unit: that rounds to
+// the precision control first (64 bits by default on Linux, 24 or 53 if a
+// caller set them) and to double again on the store, and what the caller set
+// must not change a conversion. There the integer path converts everything.
+#if (FLT_EVAL_METHOD == 0 || FLT_EVAL_METHOD == 1) && \
+    !(defined(_M_IX86_FP) && _M_IX86_FP < 2)
+constexpr bool kDoubleOperationsRoundOnce = true;
+#else
+constexpr bool kDoubleOperationsRoundOnce = false;
+#endif
 
 // Powers of ten that doubles hold exactly.
 constexpr double kExactDoublePow10[] = {
@@ -175,6 +208,13 @@ class Big {
 // part below the kept bits sits just under the midpoint, where the error
 // could carry it across; only then does the exact comparison run.
 
+// The scale of the product N * T: the power of ten q and the shift s that
+// normalised d (d = N * 2^-s).
+struct Scale {
+  int q;
+  int s;
+};
+
 // Where rounding to a double cuts the top word h1 of hi.
 struct Cut {
   int e_top;       // the value's top bit
@@ -184,11 +224,11 @@ struct Cut {
   uint64_t half1;  // r1 at the midpoint, given nothing below h1: bit k - 1
 };
 
-[[gnu::always_inline]] inline Cut cut_top_word(uint64_t h1, int q, int s) {
+[[gnu::always_inline]] inline Cut cut_top_word(uint64_t h1, Scale scale) {
   // hi >= 2^126 since N, T >= 2^127: its top bit is 126 + top.
   int top = static_cast<int>(h1 >> 63);
-  Cut c;
-  c.e_top = top + 127 + floor_log2_pow10(q) - s;
+  Cut c{};
+  c.e_top = top + 127 + floor_log2_pow10(scale.q) - scale.s;
   c.p = c.e_top >= -1022 ? 53 : c.e_top + 1075;
   if (c.p < 0) return c;
   int k = top + 63 - c.p;
@@ -208,34 +248,32 @@ uint64_t double_bits(const Cut& c, bool up) {
   return bits >= kDoubleInfBits ? kDoubleInfBits : bits;
 }
 
-// The rounding from the whole product. d is N * 2^-s with N = n1:n0;
-// kExactOnly always settles it by the exact comparison.
+// The rounding from the whole product of N and T; kExactOnly always settles
+// it by the exact comparison.
 template <bool kExactOnly>
-[[gnu::noinline]] uint64_t round_by_product(U128 d, uint64_t n1, uint64_t n0,
-                                            int s, int q) {
-  const U128& t = kPow10Floor.entry[q - kMinPow10];
-  const U128 p11 = wide::mul_64x64(n1, t.high);
-  const U128 p10 = wide::mul_64x64(n1, t.low);
+[[gnu::noinline]] uint64_t round_by_product(U128 d, U128 n, Scale scale) {
+  const U128& t = kPow10Floor.entry[scale.q - kMinPow10];
+  const U128 p11 = wide::mul_64x64(n.high, t.high);
+  const U128 p10 = wide::mul_64x64(n.high, t.low);
   U128 hi, lo;
-  if (n0 == 0) {
+  if (n.low == 0) {
     hi = p11 + p10.high;
     lo = {p10.low, 0};
   } else {
-    const U128 p01 = wide::mul_64x64(n0, t.high);
-    const U128 p00 = wide::mul_64x64(n0, t.low);
+    const U128 p01 = wide::mul_64x64(n.low, t.high);
+    const U128 p00 = wide::mul_64x64(n.low, t.low);
     const U128 mid = U128{0, p00.high} + p10.low + p01.low;
     lo = {mid.low, p00.low};
     hi = p11 + p10.high + p01.high + mid.high;
   }
-  const U128 n = {n1, n0};
   uint64_t h0 = hi.low;
-  Cut c = cut_top_word(hi.high, q, s);
+  Cut c = cut_top_word(hi.high, scale);
   if (c.p < 0) return 0;       // below 2^-1075: nearer to zero
   int e2 = c.e_top + 1 - c.p;  // exponent of the unit of m
-  bool exact = q >= 0 && q <= kExactPow10Max;
+  bool exact = scale.q >= 0 && scale.q <= kExactPow10Max;
   bool up;
   if (kExactOnly) {
-    up = rounds_up_exactly(d, q, c.m, e2);
+    up = rounds_up_exactly(d, scale.q, c.m, e2);
   } else if (c.r1 != c.half1 && c.r1 != c.half1 - 1) {
     up = c.r1 > c.half1;
   } else if (c.r1 == c.half1) {
@@ -247,7 +285,7 @@ template <bool kExactOnly>
   } else {
     // Under the midpoint by at most one unit of hi: the error carries the
     // value past it only if lo + N * f can reach 2^128.
-    up = !exact && lo + n < lo ? rounds_up_exactly(d, q, c.m, e2) : false;
+    up = !exact && lo + n < lo ? rounds_up_exactly(d, scale.q, c.m, e2) : false;
   }
   return double_bits(c, up);
 }
@@ -258,28 +296,30 @@ template <bool kExactOnly>
 // top bit only with the value just under a power of two, where both
 // readings give the same double).
 [[gnu::always_inline]] inline uint64_t round_word_decimal(uint64_t d, int q) {
-  int s = std::countl_zero(d);
-  uint64_t n1 = d << s;
+  const int s = std::countl_zero(d);
+  const uint64_t n1 = d << s;
+  const Scale scale{q, s + 64};
   const U128& t = kPow10Floor.entry[q - kMinPow10];
-  Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, q, s + 64);
+  Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, scale);
   if (c.p >= 0 && c.r1 != c.half1 && c.r1 != c.half1 - 1) {
     return double_bits(c, c.r1 > c.half1);
   }
-  return round_by_product<false>(U128{0, d}, n1, 0, s + 64, q);
+  return round_by_product<false>(U128{0, d}, U128{n1, 0}, scale);
 }
 
-// A d of up to two words; kExactOnly always settles it by the exact
-// comparison.
-template <bool kExactOnly>
-uint64_t round_wide_decimal(U128 d, int q) {
+// A nonzero d shifted left until its top bit is bit 127.
+struct Normalised {
+  U128 n;
+  int s;  // the shift
+};
+
+Normalised normalise(U128 d) {
   if (d.high == 0) {
-    if (!kExactOnly) return round_word_decimal(d.low, q);
-    int s = std::countl_zero(d.low);
-    return round_by_product<kExactOnly>(d, d.low << s, 0, s + 64, q);
+    const int s = std::countl_zero(d.low);
+    return {{d.low << s, 0}, s + 64};
   }
-  int s = std::countl_zero(d.high);
-  const U128 n = wide::shift_left(d, s);
-  return round_by_product<kExactOnly>(d, n.high, n.low, s, q);
+  const int s = std::countl_zero(d.high);
+  return {wide::shift_left(d, s), s};
 }
 
 // Results fixed by the range of q alone (for d below 2^80), else -1.
@@ -289,16 +329,17 @@ int64_t out_of_table(bool zero, int64_t q) {
   return -1;
 }
 
-}  // namespace
-
-// The usual case of at most 19 significant digits.
-uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
+// The usual case of at most 19 significant digits, also for the scanner's
+// common path, where a call would cost as much as the shortcut.
+[[gnu::always_inline]] inline uint64_t word_to_double_bits(uint64_t d,
+                                                           int64_t q) {
   if (int64_t r = out_of_table(d == 0, q); r >= 0) {
     return static_cast<uint64_t>(r);
   }
   // Both operands exact: one correctly rounded operation, which cannot
   // overflow or underflow in this range.
-  if (d <= uint64_t{1} << 53 && q >= -22 && q <= 22) {
+  if (kDoubleOperationsRoundOnce && d <= uint64_t{1} << 53 && q >= -22 &&
+      q <= 22) {
     double x = static_cast<double>(d);
     x = q < 0 ? x / kExactDoublePow10[-q] : x * kExactDoublePow10[q];
     return std::bit_cast<uint64_t>(x);
@@ -306,19 +347,27 @@ uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
   return round_word_decimal(d, static_cast<int>(q));
 }
 
+}  // namespace
+
+uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
+  return word_to_double_bits(d, q);
+}
+
 uint64_t decimal_to_double_bits(U128 d, int64_t q) {
   if (d.high == 0) return decimal_to_double_bits(d.low, q);
   if (int64_t r = out_of_table(false, q); r >= 0) {
     return static_cast<uint64_t>(r);
   }
-  return round_wide_decimal<false>(d, static_cast<int>(q));
+  const Normalised n = normalise(d);
+  return round_by_product<false>(d, n.n, {static_cast<int>(q), n.s});
 }
 
 uint64_t decimal_to_double_bits_exact(U128 d, int64_t q) {
   if (int64_t r = out_of_table(d == U128{}, q); r >= 0) {
     return static_cast<uint64_t>(r);
   }
-  return round_wide_decimal<true>(d, static_cast<int>(q));
+  const Normalised n = normalise(d);
+  return round_by_product<true>(d, n.n, {static_cast<int>(q), n.s});
 }
 
 }  // namespace detail
@@ -337,14 +386,26 @@ constexpr uint64_t kSingleRangeBits = 0x47EFFFFFE0000001u;
 constexpr wide::U128 kPow10_23 = wide::mul_64x64(10000000000000000000u, 10000);
 constexpr wide::U128 kPow10_24 = wide::mul_64x64(10000000000000000000u, 100000);
 
+// Eight digits at once, as eight bytes of one 64-bit word (SIMD within a
+// register). The arithmetic below wants the first digit in the lowest byte,
+// which is where a plain load puts it only on a little-endian machine.
+static_assert(std::endian::native == std::endian::little ||
+              std::endian::native == std::endian::big);
+
+constexpr uint64_t byte_swap(uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+static_assert(byte_swap(0x0102030405060708u) == 0x0807060504030201u);
+
+// The eight bytes at p as a word with p[0] in its lowest byte.
 uint64_t load8(const unsigned char* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
+  if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
   return v;
 }
-
-// Eight digits at once, as eight bytes of one 64-bit word (SIMD within a
-// register).
 
 // Whether all eight bytes are decimal digits. For the lowest byte that is
 // not, no carry or borrow comes in from below, and either the sum or the
@@ -365,19 +426,42 @@ uint64_t eight_digit_value(uint64_t v) {
   return (a + b) >> 32;
 }
 
+// ---------------------------------------------------------------------------
+// The first stage: the form of the text, and where its digits are.
+
+// A run of decimal digits in the text.
+struct DigitRun {
+  const unsigned char* begin;
+  const unsigned char* end;
+  int64_t size() const { return end - begin; }
+};
+
+// A well-formed text: the value is (-1)^negative times the significant
+// digits, the integer run's followed by the fraction run's, times
+// 10^exponent.
+struct RealText {
+  bool negative = false;
+  uint64_t head = 0;    // the digits' value, while they are at most kHeadDigits
+  DigitRun integer{};   // without leading zeros
+  DigitRun fraction{};  // without leading zeros when integer is empty
+  int64_t exponent = 0;
+  int64_t significant() const { return integer.size() + fraction.size(); }
+};
+
 // Reads a run of digits into value (value * 10 + digit each), eight at a
-// time where possible. Past 19 digits the value wraps; callers count.
+// time where possible. Past kHeadDigits digits the value wraps: callers
+// count them.
 [[gnu::always_inline]] inline const unsigned char* read_digits(
     const unsigned char* p, const unsigned char* end, uint64_t& value) {
   uint64_t v = value;
   while (end - p >= 8) {
-    uint64_t eight = load8(p);
+    const uint64_t eight = load8(p);
     if (!eight_digits(eight)) break;
     v = v * 100000000 + eight_digit_value(eight);
     p += 8;
   }
   for (; p != end; ++p) {
-    unsigned c = static_cast<unsigned>(*p) - '0';
+    const unsigned c = static_cast<unsigned>(*p) - '0';
     if (c > 9) break;
     v = v * 10 + c;
   }
@@ -385,133 +469,152 @@ uint64_t eight_digit_value(uint64_t v) {
   return p;
 }
 
+const unsigned char* skip_zeros(const unsigned char* p,
+                                const unsigned char* end) {
+  while (p != end && *p == '0') ++p;
+  return p;
+}
+
+// Reads the mantissa, digits with at most one point. Returns where it ends,
+// or null when it has no digit. text.exponent is left at minus the count of
+// fraction digits.
+[[gnu::always_inline]] inline const unsigned char* read_mantissa(
+    const unsigned char* p, const unsigned char* end, RealText& text) {
+  const unsigned char* const start = p;
+  text.integer.begin = skip_zeros(p, end);  // leading zeros are not significant
+  p = text.integer.end = read_digits(text.integer.begin, end, text.head);
+  text.fraction = {p, p};
+  if (p == end || *p != '.') return p != start ? p : nullptr;
+  const unsigned char* const fraction_start = ++p;
+  if (text.integer.size() == 0) p = skip_zeros(p, end);
+  text.fraction.begin = p;
+  p = text.fraction.end = read_digits(p, end, text.head);
+  text.exponent = -(p - fraction_start);
+  return p != start + 1 ? p : nullptr;  // more than the point
+}
+
+// Reads what starts an exponent part: a letter E or D (either case) with an
+// optional sign, or a sign alone. Returns where the digits start, or null
+// when there is neither.
+const unsigned char* read_exponent_mark(const unsigned char* p,
+                                        const unsigned char* end,
+                                        bool& negative) {
+  const unsigned char c = *p;
+  if ((c | 0x20) == 'e' || (c | 0x20) == 'd') {
+    ++p;
+    if (p == end || (*p != '+' && *p != '-')) return p;
+  } else if (c != '+' && c != '-') {
+    return nullptr;
+  }
+  negative = *p == '-';
+  return p + 1;
+}
+
+// Reads an exponent part that runs to the end of the text and adds its
+// value to text.exponent. Returns false when the bytes are no exponent.
+[[gnu::always_inline]] inline bool read_exponent(const unsigned char* p,
+                                                 const unsigned char* end,
+                                                 RealText& text) {
+  bool negative = false;
+  p = read_exponent_mark(p, end, negative);
+  if (p == nullptr || p == end) return false;
+  int64_t e = 0;
+  for (; p != end; ++p) {
+    const unsigned digit = static_cast<unsigned>(*p) - '0';
+    if (digit > 9) return false;
+    if (e < kExponentCap) e = e * 10 + digit;
+  }
+  text.exponent += negative ? -e : e;
+  return true;
+}
+
+// The whole form: an optional sign, the mantissa, an optional exponent.
+// Returns false when the text is not a real.
+[[gnu::always_inline]] inline bool read_real_text(const unsigned char* p,
+                                                  const unsigned char* end,
+                                                  RealText& text) {
+  if (p != end && (*p == '+' || *p == '-')) {
+    text.negative = *p == '-';
+    ++p;
+  }
+  p = read_mantissa(p, end, text);
+  if (p == nullptr) return false;
+  return p == end || read_exponent(p, end, text);
+}
+
+// ---------------------------------------------------------------------------
+// The second stage: the value.
+
+// 10 to the number of digits in tail.
+constexpr uint64_t kTailScale[] = {1, 10, 100, 1000, 10000, 100000};
+static_assert(sizeof kTailScale / sizeof kTailScale[0] ==
+              kKeptDigits - kHeadDigits + 1);
+
 struct Decimal {
   wide::U128 digits;
   int64_t exponent;  // the value is digits * 10^exponent
 };
 
-// The cut of a well-formed mantissa (digits with at most one point) with
-// more than 19 significant digits: the first 24 significant ones, the 24th
-// raised when the 25th is 5 or more. Dropped digits before the point still
-// scale the value.
-Decimal cut_mantissa(const unsigned char* p, const unsigned char* end) {
-  uint64_t head = 0, tail = 0;  // the first 19 digits, and up to 5 more
-  uint64_t tail_scale = 1;      // 10 to the number of digits in tail
-  int64_t exponent = 0;
-  int significant = 0;  // counted up to kKeptDigits + 1
-  bool after_point = false, round_up = false;
-  for (; p != end; ++p) {
-    if (*p == '.') {
-      after_point = true;
-      continue;
-    }
-    unsigned c = static_cast<unsigned>(*p) - '0';
-    if (significant < kHeadDigits) {
-      if (significant > 0 || c != 0) {
+// The cut of more than kHeadDigits significant digits: the first
+// kKeptDigits, the last of them raised when the next is 5 or more. The
+// digits dropped scale the value. Only the runs' digits are read, the
+// first kKeptDigits + 1 of them.
+Decimal cut_digits(const RealText& text) {
+  uint64_t head = 0, tail = 0;  // the first kHeadDigits digits, and the rest
+  int taken = 0;                // digits read, the rounding one included
+  bool round_up = false;
+  for (const DigitRun& run : {text.integer, text.fraction}) {
+    for (const unsigned char* p = run.begin;
+         p != run.end && taken <= kKeptDigits; ++p, ++taken) {
+      const unsigned c = static_cast<unsigned>(*p) - '0';
+      if (taken < kHeadDigits) {
         head = head * 10 + c;
-        ++significant;
-      }
-      if (after_point) --exponent;
-    } else if (significant < kKeptDigits) {
-      tail = tail * 10 + c;
-      tail_scale *= 10;
-      ++significant;
-      if (after_point) --exponent;
-    } else {
-      if (significant == kKeptDigits) {
+      } else if (taken < kKeptDigits) {
+        tail = tail * 10 + c;
+      } else {
         round_up = c >= 5;
-        ++significant;
       }
-      if (!after_point) ++exponent;
     }
   }
-  wide::U128 d = wide::mul_64x64(head, tail_scale) + tail;
-  if (round_up && (d = d + 1) == kPow10_24) {
-    d = kPow10_23;  // a carry out of the first digit
-    ++exponent;
+  const int kept = taken < kKeptDigits ? taken : kKeptDigits;
+  Decimal cut{wide::mul_64x64(head, kTailScale[kept - kHeadDigits]) + tail,
+              text.exponent + (text.significant() - kept)};
+  if (round_up && (cut.digits = cut.digits + 1) == kPow10_24) {
+    cut.digits = kPow10_23;  // a carry out of the first digit
+    ++cut.exponent;
   }
-  return {d, exponent};
+  return cut;
+}
+
+// The double for more than kHeadDigits significant digits: rare, and kept
+// out of the common path's code.
+[[gnu::noinline]] uint64_t cut_double_bits(RealText text) {
+  const Decimal cut = cut_digits(text);
+  return detail::decimal_to_double_bits(cut.digits, cut.exponent);
+}
+
+RealResult single_of(const RealText& text) {
+  const int64_t significant = text.significant();
+  if (significant == 0) return {text.negative ? -0.0f : 0.0f, kNoReport};
+  uint64_t bits = significant <= kHeadDigits
+                      ? detail::word_to_double_bits(text.head, text.exponent)
+                      : cut_double_bits(text);
+  if (bits == detail::kDoubleInfBits) return {0.0f, LIO_F6102_REAL_INDEFINITE};
+  if (bits > kSingleRangeBits) return {0.0f, LIO_F6104_REAL_OVERFLOW};
+  if (text.negative) bits |= uint64_t{1} << 63;
+  // In range, so the narrowing can only be inexact or underflow.
+  return {static_cast<float>(std::bit_cast<double>(bits)), kNoReport};
 }
 
 }  // namespace
 
 RealResult scan_real(const char* text, int length) {
-  constexpr RealResult kInvalid = {0.0f, kErrInvalidReal};
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
-  const unsigned char* const end = p + (length > 0 ? length : 0);
-
-  bool negative = false;
-  if (p != end && (*p == '+' || *p == '-')) {
-    negative = *p == '-';
-    ++p;
+  const unsigned char* const p = reinterpret_cast<const unsigned char*>(text);
+  RealText form;
+  if (!read_real_text(p, p + (length > 0 ? length : 0), form)) {
+    return {0.0f, LIO_F6103_INVALID_REAL};
   }
-
-  // The mantissa, read on the assumption that it has at most 19 significant
-  // digits, which fit head; longer ones are read again and cut.
-  const unsigned char* const mantissa_start = p;
-  while (p != end && *p == '0') ++p;  // leading zeros are not significant
-  const unsigned char* const integer_digits = p;
-  uint64_t head = 0;
-  p = read_digits(p, end, head);
-  int64_t significant = p - integer_digits;
-  int64_t fraction_digits = 0;
-  bool any_digit = p != mantissa_start;
-  if (p != end && *p == '.') {
-    const unsigned char* const fraction_start = ++p;
-    if (significant == 0) {
-      while (p != end && *p == '0') ++p;
-    }
-    const unsigned char* const significant_start = p;
-    p = read_digits(p, end, head);
-    significant += p - significant_start;
-    fraction_digits = p - fraction_start;
-    any_digit = any_digit || p != fraction_start;
-  }
-  if (!any_digit) return kInvalid;
-  const unsigned char* const mantissa_end = p;
-
-  int64_t exponent = 0;
-  if (p != end) {
-    // An exponent letter with an optional sign, or a sign alone.
-    unsigned char c = *p;
-    bool exponent_negative = false;
-    if ((c | 0x20) == 'e' || (c | 0x20) == 'd') {
-      ++p;
-      if (p != end && (*p == '+' || *p == '-')) {
-        exponent_negative = *p == '-';
-        ++p;
-      }
-    } else if (c == '+' || c == '-') {
-      exponent_negative = c == '-';
-      ++p;
-    } else {
-      return kInvalid;
-    }
-    if (p == end) return kInvalid;
-    int64_t e = 0;
-    for (; p != end; ++p) {
-      unsigned digit = static_cast<unsigned>(*p) - '0';
-      if (digit > 9) return kInvalid;
-      if (e < kExponentCap) e = e * 10 + digit;
-    }
-    exponent = exponent_negative ? -e : e;
-  }
-
-  uint64_t bits = 0;
-  if (significant != 0) {
-    if (significant <= kHeadDigits) {
-      bits = detail::decimal_to_double_bits(head, exponent - fraction_digits);
-    } else {
-      Decimal cut = cut_mantissa(mantissa_start, mantissa_end);
-      bits =
-          detail::decimal_to_double_bits(cut.digits, exponent + cut.exponent);
-    }
-    if (bits == detail::kDoubleInfBits) return {0.0f, kErrRealIndefinite};
-    if (bits > kSingleRangeBits) return {0.0f, kErrRealOverflow};
-  }
-  if (negative) bits |= uint64_t{1} << 63;
-  // In range, so the narrowing can only be inexact or underflow.
-  return {static_cast<float>(std::bit_cast<double>(bits)), 0};
+  return single_of(form);
 }
 
 }  // namespace lio

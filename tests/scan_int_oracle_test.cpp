@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "exact_text.h"
 #include "gtest/gtest.h"
 
 namespace {
@@ -24,7 +25,8 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 }
 
 Outcome scan(std::string_view text) {
-  lio::IntResult r = lio::scan_int(text.data(), static_cast<int>(text.size()));
+  const lio::testing::ExactText exact(text);
+  lio::IntResult r = lio::scan_int(exact.data(), exact.size());
   if (r.error != 0) return {0, r.error};
   return {r.value, 0};
 }
@@ -51,27 +53,27 @@ Outcome oracle(std::string_view text) {
     char c = text[i];
     if (c == '\0' || c == '\x1a') return finish(value);  // the rest ignored
     if (c == '#') break;
-    if (c < '0' || c > '9') return {0, lio::kErrInvalidInt};
+    if (c < '0' || c > '9') return {0, LIO_F6101_INVALID_INTEGER};
     value = value * 10 + (c - '0');
     digits = true;
-    if (value > INT32_MAX) return {0, lio::kErrIntOverflow};
+    if (value > INT32_MAX) return {0, LIO_F6100_INTEGER_OVERFLOW};
   }
   if (i == text.size()) return finish(value);
 
   int64_t radix = digits && value != 0 ? value : 16;
-  if (radix < 2 || radix > 36) return {0, lio::kErrIllegalRadix};
+  if (radix < 2 || radix > 36) return {0, LIO_F6303_ILLEGAL_RADIX};
   int64_t limit = radix == 10 ? INT32_MAX : UINT32_MAX;
   value = 0;
   for (++i; i < text.size(); ++i) {
     char c = text[i];
-    if (c == '#') return {0, lio::kErrMultipleRadix};
+    if (c == '#') return {0, LIO_F6302_MULTIPLE_RADIX};
     int d = 99;
     if (c >= '0' && c <= '9') d = c - '0';
     if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
     if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
-    if (d >= radix) return {0, lio::kErrInvalidInt};
+    if (d >= radix) return {0, LIO_F6101_INVALID_INTEGER};
     value = value * radix + d;
-    if (value > limit) return {0, lio::kErrIntOverflow};
+    if (value > limit) return {0, LIO_F6100_INTEGER_OVERFLOW};
   }
   return finish(value);
 }
@@ -95,15 +97,15 @@ void expect_all(const std::vector<std::string>& texts) {
 
 TEST(ScanIntOracle, OracleReadsTheRules) {
   EXPECT_EQ(oracle("-2147483648"), (Outcome{INT32_MIN, 0}));
-  EXPECT_EQ(oracle("+2147483648"), (Outcome{0, lio::kErrIntOverflow}));
+  EXPECT_EQ(oracle("+2147483648"), (Outcome{0, LIO_F6100_INTEGER_OVERFLOW}));
   EXPECT_EQ(oracle("-16#FFFFFFFF"), (Outcome{1, 0}));
   EXPECT_EQ(oracle("#7f"), (Outcome{127, 0}));
   EXPECT_EQ(oracle("0#10"), (Outcome{16, 0}));
-  EXPECT_EQ(oracle("1#0"), (Outcome{0, lio::kErrIllegalRadix}));
-  EXPECT_EQ(oracle("37#0"), (Outcome{0, lio::kErrIllegalRadix}));
-  EXPECT_EQ(oracle("2#102"), (Outcome{0, lio::kErrInvalidInt}));
-  EXPECT_EQ(oracle("8#7#7"), (Outcome{0, lio::kErrMultipleRadix}));
-  EXPECT_EQ(oracle("10#2147483648"), (Outcome{0, lio::kErrIntOverflow}));
+  EXPECT_EQ(oracle("1#0"), (Outcome{0, LIO_F6303_ILLEGAL_RADIX}));
+  EXPECT_EQ(oracle("37#0"), (Outcome{0, LIO_F6303_ILLEGAL_RADIX}));
+  EXPECT_EQ(oracle("2#102"), (Outcome{0, LIO_F6101_INVALID_INTEGER}));
+  EXPECT_EQ(oracle("8#7#7"), (Outcome{0, LIO_F6302_MULTIPLE_RADIX}));
+  EXPECT_EQ(oracle("10#2147483648"), (Outcome{0, LIO_F6100_INTEGER_OVERFLOW}));
   EXPECT_EQ(oracle("16#"), (Outcome{0, 0}));
   EXPECT_EQ(oracle(std::string_view("12\0x#", 5)), (Outcome{12, 0}));
   EXPECT_EQ(oracle("-12\x1a#zz"), (Outcome{-12, 0}));

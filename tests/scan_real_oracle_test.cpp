@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "convert.h"
+#include "exact_text.h"
 #include "gtest/gtest.h"
 #include "real_oracle.h"
 #include "scan_real_internal.h"
@@ -44,10 +45,10 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
 // programs run.
 Outcome scan(std::string_view text) {
   constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  const lio::testing::ExactText exact(text);
   std::feclearexcept(FE_ALL_EXCEPT);
   feenableexcept(kTrapped);
-  lio::RealResult r =
-      lio::scan_real(text.data(), static_cast<int>(text.size()));
+  lio::RealResult r = lio::scan_real(exact.data(), exact.size());
   fedisableexcept(kTrapped);
   if (r.error != 0) return {0, r.error};
   return {std::bit_cast<uint32_t>(r.value), 0};
@@ -56,7 +57,8 @@ Outcome scan(std::string_view text) {
 // The shared reference's outcome for a well-formed text.
 Outcome oracle(std::string_view text) {
   const lio::testing::OracleReal want = lio::testing::oracle_scan_real(text);
-  EXPECT_NE(want.error, lio::kErrInvalidReal) << "oracle cannot read " << text;
+  EXPECT_NE(want.error, LIO_F6103_INVALID_REAL)
+      << "oracle cannot read " << text;
   if (want.error != 0) return {0, want.error};
   return {std::bit_cast<uint32_t>(want.value), 0};
 }
@@ -502,8 +504,8 @@ TEST(ScanRealOracle, GrammarAgainstPattern) {
     Outcome got = scan(text);
     if (std::regex_match(text, grammar)) {
       mismatches.check(text, got, oracle(text));
-    } else if (got.error != lio::kErrInvalidReal) {
-      mismatches.check(text, got, {0, lio::kErrInvalidReal});
+    } else if (got.error != LIO_F6103_INVALID_REAL) {
+      mismatches.check(text, got, {0, LIO_F6103_INVALID_REAL});
     }
   }
 }
