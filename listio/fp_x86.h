@@ -28,14 +28,20 @@ inline unsigned raised_of_bits(unsigned bits) {
          ((bits & kOverflow) != 0 ? kFpOverflowRaised : 0u);
 }
 
-// The faults a trap was taken for, from the state saved when it was taken:
-// the flags that are up and not masked. An x87 exception still pending is
-// older than anything the SSE unit did after it, so it is the one named.
-inline unsigned trapped_faults(unsigned x87_status, unsigned x87_control,
-                               unsigned mxcsr) {
-  unsigned x87 = raised_of_bits(x87_status & ~x87_control);
+// The floating-point state a system saves when a trap is taken.
+struct SavedState {
+  unsigned x87_status;
+  unsigned x87_control;
+  unsigned mxcsr;  // 0 where the system saved no SSE state
+};
+
+// The faults a trap was taken for: the flags that are up and not masked. An
+// x87 exception still pending is older than anything the SSE unit did after
+// it, so it is the one named.
+inline unsigned trapped_faults(const SavedState& saved) {
+  unsigned x87 = raised_of_bits(saved.x87_status & ~saved.x87_control);
   if (x87 != 0) return x87;
-  return raised_of_bits(mxcsr & ~(mxcsr >> kMxcsrMaskShift));
+  return raised_of_bits(saved.mxcsr & ~(saved.mxcsr >> kMxcsrMaskShift));
 }
 
 // Clears the x87 flags, a pending exception among them, without waiting

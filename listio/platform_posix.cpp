@@ -199,7 +199,7 @@ unsigned saved_faults(const ucontext_t& context) {
 #if defined(__x86_64__)
   const auto* fp = context.uc_mcontext.fpregs;
   if (fp == nullptr) return 0;
-  return x86::trapped_faults(fp->swd, fp->cwd, fp->mxcsr);
+  return x86::trapped_faults({fp->swd, fp->cwd, fp->mxcsr});
 #elif defined(__i386__)
   const auto* fp = context.uc_mcontext.fpregs;
   if (fp == nullptr) return 0;
@@ -210,8 +210,8 @@ unsigned saved_faults(const ucontext_t& context) {
     std::memcpy(&mxcsr, reinterpret_cast<const char*>(fp + 1) + 24,
                 sizeof mxcsr);
   }
-  return x86::trapped_faults(static_cast<unsigned>(fp->sw),
-                             static_cast<unsigned>(fp->cw), mxcsr);
+  return x86::trapped_faults(
+      {static_cast<unsigned>(fp->sw), static_cast<unsigned>(fp->cw), mxcsr});
 #elif defined(__powerpc64__)
   // The FPSCR is saved after the 32 floating-point registers, in the low
   // word of a doubleword. Its flags: VX (any invalid operation), OX, ZX;
@@ -238,7 +238,7 @@ void on_fp_signal(int, siginfo_t* info, void* context) {
     struct sigaction action = {};
     action.sa_handler = SIG_DFL;
     ::sigaction(SIGFPE, &action, nullptr);
-    ::raise(SIGFPE);
+    if (::raise(SIGFPE) != 0) _exit(128 + SIGFPE);
     sigset_t fpe;
     sigemptyset(&fpe);
     sigaddset(&fpe, SIGFPE);

@@ -112,8 +112,8 @@ bool is_float_fault(DWORD code) {
 // that trapped, unmasked.
 unsigned saved_faults(const CONTEXT& context) {
 #ifdef _WIN64
-  return x86::trapped_faults(context.FltSave.StatusWord,
-                             context.FltSave.ControlWord, context.MxCsr);
+  return x86::trapped_faults(
+      {context.FltSave.StatusWord, context.FltSave.ControlWord, context.MxCsr});
 #else
   // MXCSR is in the extended registers, where FXSAVE puts it, when the
   // system saved them.
@@ -122,8 +122,8 @@ unsigned saved_faults(const CONTEXT& context) {
       CONTEXT_EXTENDED_REGISTERS) {
     std::memcpy(&csr, context.ExtendedRegisters + 24, sizeof csr);
   }
-  return x86::trapped_faults(context.FloatSave.StatusWord,
-                             context.FloatSave.ControlWord, csr);
+  return x86::trapped_faults(
+      {context.FloatSave.StatusWord, context.FloatSave.ControlWord, csr});
 #endif
 }
 

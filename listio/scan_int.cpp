@@ -5,6 +5,7 @@
 // part is read for its value. A part's faults are found left to right, so
 // the first fault in the text decides the report, as a reader going through
 // it once would find it.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -33,11 +34,15 @@ IntText split(std::string_view text) {
     parts.negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  const size_t end = text.find_first_of(std::string_view("#\0\x1a", 3));
-  parts.decimal = text.substr(0, end);
-  if (end != std::string_view::npos && text[end] == '#') {
+  // Views cut by hand rather than by substr, which may throw: a C program
+  // links the library without the C++ run-time.
+  const size_t end =
+      std::min(text.find_first_of(std::string_view("#\0\x1a", 3)), text.size());
+  parts.decimal = std::string_view(text.data(), end);
+  if (end < text.size() && text[end] == '#') {
     parts.radix_form = true;
-    parts.digits = text.substr(end + 1);
+    parts.digits =
+        std::string_view(text.data() + end + 1, text.size() - end - 1);
   }
   return parts;
 }

@@ -17,6 +17,7 @@
 // divisor is not zero, a product stays below 2^53 * 10^22, and only doubles
 // within the single range are narrowed.
 #include <bit>
+#include <cassert>
 #include <cfloat>
 #include <cstdint>
 #include <cstring>
@@ -178,25 +179,6 @@ class Big {
   int n_ = 0;
 };
 
-// Whether d * 10^q, known to lie in [m, m + 1.5) units of 2^e2, rounds to
-// m + 1 rather than m: compares it with the midpoint (2m + 1) * 2^(e2 - 1).
-// m has at most 53 bits, so 2m + 1 fits a word.
-[[gnu::noinline]] bool rounds_up_exactly(U128 d, int q, uint64_t m, int e2) {
-  Big a(d);
-  Big b(U128{0, m * 2 + 1});
-  if (q >= 0) {
-    a.mul_pow5(q);
-  } else {
-    b.mul_pow5(-q);
-  }
-  // a * 2^q against b * 2^(e2 - 1): shift both so the smaller power is 0.
-  int low = q < e2 - 1 ? q : e2 - 1;
-  a.shl(q - low);
-  b.shl(e2 - 1 - low);
-  int c = compare(a, b);
-  return c > 0 || (c == 0 && (m & 1) != 0);
-}
-
 // ---------------------------------------------------------------------------
 // The 128-bit approximation: fixed-point multiplication of the digits by
 // the truncated power of ten, with an exact check only near a midpoint.
@@ -223,6 +205,27 @@ struct Cut {
   uint64_t r1;     // the k bits of h1 below them (10 <= k <= 64)
   uint64_t half1;  // r1 at the midpoint, given nothing below h1: bit k - 1
 };
+
+// Whether d * 10^q, known to lie in [m, m + 1.5) units of 2^e2 (m and e2 from
+// the cut), rounds to m + 1 rather than m: compares it with the midpoint
+// (2m + 1) * 2^(e2 - 1). m has at most 53 bits, so 2m + 1 fits a word.
+[[gnu::noinline]] bool rounds_up_exactly(U128 d, int q, const Cut& cut) {
+  const uint64_t m = cut.m;
+  const int e2 = cut.e_top + 1 - cut.p;  // exponent of the unit of m
+  Big a(d);
+  Big b(U128{0, m * 2 + 1});
+  if (q >= 0) {
+    a.mul_pow5(q);
+  } else {
+    b.mul_pow5(-q);
+  }
+  // a * 2^q against b * 2^(e2 - 1): shift both so the smaller power is 0.
+  int low = q < e2 - 1 ? q : e2 - 1;
+  a.shl(q - low);
+  b.shl(e2 - 1 - low);
+  int c = compare(a, b);
+  return c > 0 || (c == 0 && (m & 1) != 0);
+}
 
 [[gnu::always_inline]] inline Cut cut_top_word(uint64_t h1, Scale scale) {
   // hi >= 2^126 since N, T >= 2^127: its top bit is 126 + top.
@@ -268,12 +271,11 @@ template <bool kExactOnly>
   }
   uint64_t h0 = hi.low;
   Cut c = cut_top_word(hi.high, scale);
-  if (c.p < 0) return 0;       // below 2^-1075: nearer to zero
-  int e2 = c.e_top + 1 - c.p;  // exponent of the unit of m
+  if (c.p < 0) return 0;  // below 2^-1075: nearer to zero
   bool exact = scale.q >= 0 && scale.q <= kExactPow10Max;
   bool up;
   if (kExactOnly) {
-    up = rounds_up_exactly(d, scale.q, c.m, e2);
+    up = rounds_up_exactly(d, scale.q, c);
   } else if (c.r1 != c.half1 && c.r1 != c.half1 - 1) {
     up = c.r1 > c.half1;
   } else if (c.r1 == c.half1) {
@@ -285,17 +287,25 @@ template <bool kExactOnly>
   } else {
     // Under the midpoint by at most one unit of hi: the error carries the
     // value past it only if lo + N * f can reach 2^128.
-    up = !exact && lo + n < lo ? rounds_up_exactly(d, scale.q, c.m, e2) : false;
+    up = !exact && lo + n < lo ? rounds_up_exactly(d, scale.q, c) : false;
   }
   return double_bits(c, up);
 }
+
+// A decimal of at most 19 digits: digits * 10^q.
+struct WordDecimal {
+  uint64_t digits;
+  int q;
+};
 
 // With d below 2^64 (n0 = 0) the top word of n1 * t.high usually settles the
 // rounding: the rest of the product adds at most a carry of one into that
 // word, which moves the rounding only from just under the midpoint (and the
 // top bit only with the value just under a power of two, where both
 // readings give the same double).
-[[gnu::always_inline]] inline uint64_t round_word_decimal(uint64_t d, int q) {
+[[gnu::always_inline]] inline uint64_t round_word_decimal(WordDecimal value) {
+  const uint64_t d = value.digits;
+  const int q = value.q;
   const int s = std::countl_zero(d);
   const uint64_t n1 = d << s;
   const Scale scale{q, s + 64};
@@ -344,7 +354,7 @@ int64_t out_of_table(bool zero, int64_t q) {
     x = q < 0 ? x / kExactDoublePow10[-q] : x * kExactDoublePow10[q];
     return std::bit_cast<uint64_t>(x);
   }
-  return round_word_decimal(d, static_cast<int>(q));
+  return round_word_decimal({d, static_cast<int>(q)});
 }
 
 }  // namespace
@@ -577,6 +587,7 @@ Decimal cut_digits(const RealText& text) {
     }
   }
   const int kept = taken < kKeptDigits ? taken : kKeptDigits;
+  assert(kept > kHeadDigits);  // only longer mantissas are cut
   Decimal cut{wide::mul_64x64(head, kTailScale[kept - kHeadDigits]) + tail,
               text.exponent + (text.significant() - kept)};
   if (round_up && (cut.digits = cut.digits + 1) == kPow10_24) {

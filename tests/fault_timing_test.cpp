@@ -83,31 +83,37 @@ TEST(FaultNaming, SavedX86StateNamesTheFaultThatTrapped) {
   constexpr unsigned kMxcsrUnmasked = kMxcsrAllMasked & ~(0x0Du << 7);
   struct Case {
     const char* name;
-    unsigned x87_status, x87_control, mxcsr;
+    lio::x86::SavedState saved;
     unsigned raised;
   };
   const Case cases[] = {
-      {"SSE zero divided by zero", 0, kX87Unmasked, kMxcsrUnmasked | 0x01,
+      {"SSE zero divided by zero",
+       {0, kX87Unmasked, kMxcsrUnmasked | 0x01},
        kFpInvalidRaised},
-      {"SSE division", 0, kX87Unmasked, kMxcsrUnmasked | 0x04 | 0x20,
+      {"SSE division",
+       {0, kX87Unmasked, kMxcsrUnmasked | 0x04 | 0x20},
        kFpDivideRaised},
-      {"SSE overflow, inexact too", 0, kX87Unmasked,
-       kMxcsrUnmasked | 0x08 | 0x20, kFpOverflowRaised},
-      {"x87 overflow on a store", 0x08 | 0x20 | 0x80, kX87Unmasked,
-       kMxcsrUnmasked, kFpOverflowRaised},
-      {"x87 pending before an SSE fault", 0x08 | 0x80, kX87Unmasked,
-       kMxcsrUnmasked | 0x01, kFpOverflowRaised},
-      {"masked flags name nothing", 0x0D, kX87AllMasked, kMxcsrAllMasked | 0x0D,
+      {"SSE overflow, inexact too",
+       {0, kX87Unmasked, kMxcsrUnmasked | 0x08 | 0x20},
+       kFpOverflowRaised},
+      {"x87 overflow on a store",
+       {0x08 | 0x20 | 0x80, kX87Unmasked, kMxcsrUnmasked},
+       kFpOverflowRaised},
+      {"x87 pending before an SSE fault",
+       {0x08 | 0x80, kX87Unmasked, kMxcsrUnmasked | 0x01},
+       kFpOverflowRaised},
+      {"masked flags name nothing",
+       {0x0D, kX87AllMasked, kMxcsrAllMasked | 0x0D},
        0},
-      {"underflow and inexact are no fault", 0x30, kX87Unmasked,
-       kMxcsrUnmasked | 0x30, 0},
-      {"x87 flag masked, SSE unmasked", 0x04, kX87AllMasked,
-       kMxcsrUnmasked | 0x08, kFpOverflowRaised},
+      {"underflow and inexact are no fault",
+       {0x30, kX87Unmasked, kMxcsrUnmasked | 0x30},
+       0},
+      {"x87 flag masked, SSE unmasked",
+       {0x04, kX87AllMasked, kMxcsrUnmasked | 0x08},
+       kFpOverflowRaised},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lio::x86::trapped_faults(c.x87_status, c.x87_control, c.mxcsr),
-              c.raised)
-        << c.name;
+    EXPECT_EQ(lio::x86::trapped_faults(c.saved), c.raised) << c.name;
   }
 }
 #endif
