@@ -9,8 +9,10 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-install(TARGETS ${LISTIO_PROGRAMS}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+if(LISTIO_BUILD_PROGRAMS)
+  install(TARGETS ${LISTIO_PROGRAMS}
+          RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+endif()
 
 # Consumers name the entry-point library listio::main and the shared library
 # listio::shared.
@@ -47,13 +49,27 @@ install(FILES ${PROJECT_BINARY_DIR}/listioConfig.cmake
         DESTINATION ${LISTIO_CMAKE_DIR}
         COMPONENT development)
 
-# The pkg-config file finds its prefix from its own place, so the installed
-# tree can be moved (or unpacked under another root) and still be used.
+# The pkg-config file names the prefix it is installed under, written when it
+# is installed (`cmake --install --prefix` may differ from the configured
+# one), so that pkg-config sees the system folders as such and leaves them
+# out of its flags. A tree unpacked under another root is used through
+# PKG_CONFIG_SYSROOT_DIR.
 set(LISTIO_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-file(RELATIVE_PATH LISTIO_PC_TO_PREFIX /${LISTIO_PC_DIR} /)
-string(REGEX REPLACE "/$" "" LISTIO_PC_TO_PREFIX "${LISTIO_PC_TO_PREFIX}")
+foreach(dir LIBDIR INCLUDEDIR)
+  if(IS_ABSOLUTE "${CMAKE_INSTALL_${dir}}")
+    set(LISTIO_PC_${dir} "${CMAKE_INSTALL_${dir}}")
+  else()
+    set(LISTIO_PC_${dir} "\${prefix}/${CMAKE_INSTALL_${dir}}")
+  endif()
+endforeach()
+set(LISTIO_PC_PREFIX "@LISTIO_PC_PREFIX@")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/listio.pc.in
-               ${PROJECT_BINARY_DIR}/listio.pc @ONLY)
+               ${PROJECT_BINARY_DIR}/listio.pc.in @ONLY)
+install(CODE "
+  set(LISTIO_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  configure_file(\"${PROJECT_BINARY_DIR}/listio.pc.in\"
+                 \"${PROJECT_BINARY_DIR}/listio.pc\" @ONLY)"
+        COMPONENT development)
 install(FILES ${PROJECT_BINARY_DIR}/listio.pc
         DESTINATION ${LISTIO_PC_DIR}
         COMPONENT development)

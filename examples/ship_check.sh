@@ -141,8 +141,8 @@ run "$root/usr/bin/najveci" '1 2 3' 'Unesi brojeve\r\nc je najveci       3.00000
 
 # The examples against the unpacked root. The C example's output is the
 # same whichever way it is built.
-hello_out='n =         42\r\n'
-hello_c_out='two numbers?\r\nsum       5.500000 product       6.000000\r\n'
+hello_out='two numbers?\r\nsum       5.500000 product       6.000000\r\n'
+hello_c_out=$hello_out
 uses_shared() {
   readelf -d "$1" | grep -q 'Shared library: \[liblistio\.so\.1\]' ||
     fail "$1 does not use liblistio.so.1"
@@ -160,7 +160,7 @@ cmake_build() { # SOURCE BUILD [CMAKE ARGS...]
     fail "$source found listio elsewhere"
 }
 cmake_build "$source_dir/examples/hello" "$work/hello"
-run "$work/hello/hello" 42 "$hello_out"
+run "$work/hello/hello" '1.5 4' "$hello_out"
 cmake_build "$source_dir/examples/hello_c" "$work/hello_c"
 run "$work/hello_c/hello_c" '1.5 4' "$hello_c_out"
 cmake_build "$source_dir/examples/hello_c" "$work/hello_c_shared" \
@@ -168,11 +168,15 @@ cmake_build "$source_dir/examples/hello_c" "$work/hello_c_shared" \
 run "$work/hello_c_shared/hello_c" '1.5 4' "$hello_c_out"
 uses_shared "$work/hello_c_shared/hello_c"
 
-export PKG_CONFIG_PATH=$root/$libdir/pkgconfig
+# listio.pc names /usr, where the packages install; the unpacked root stands
+# in for it.
+export PKG_CONFIG_PATH=$root/$libdir/pkgconfig PKG_CONFIG_SYSROOT_DIR=$root
+[[ $(pkg-config --variable=prefix listio) == "$root/usr" ]] ||
+  fail "listio.pc prefix: $(grep '^prefix=' "$PKG_CONFIG_PATH/listio.pc")"
 # shellcheck disable=SC2046
 c++ -std=c++20 -O2 -o "$work/hello_pc" "$source_dir/examples/hello/main.cpp" \
   $(pkg-config --cflags --libs listio)
-run "$work/hello_pc" 42 "$hello_out"
+run "$work/hello_pc" '1.5 4' "$hello_out"
 uses_shared "$work/hello_pc"
 # shellcheck disable=SC2046
 cc -O2 -o "$work/hello_c_pc" "$source_dir/examples/hello_c/main.c" \

@@ -1,8 +1,11 @@
 // The frame programs run in: start-up, run-time error reports, STOP and the
 // end step.
+#include <algorithm>
 #include <cassert>
 #include <cfenv>
 #include <cstring>
+#include <iterator>
+#include <string_view>
 
 #include "console.h"
 #include "convert.h"
@@ -20,13 +23,7 @@ void console_setup(bool input_is_console, bool output_is_console) {
 }
 
 void console_reset(bool input_is_console, bool output_is_console) {
-  for (Unit& unit : g_console.units) {
-    unit.position = 0;
-    unit.last = -1;
-    unit.line_pending = false;
-    unit.mid_line = false;
-    unit.ends_input = false;
-  }
+  for (Unit& unit : g_console.units) unit = Unit{};
   g_console.end_step_done = false;
   reset_input_statement();
   console_setup(input_is_console, output_is_console);
@@ -68,19 +65,77 @@ Report report_of(lio_report_id id) {
   return {id, static_cast<int32_t>(id), LIO_KIND_READ, "unknown error"};
 }
 
-// Appends to a fixed buffer, cutting what does not fit.
-struct Appender {
-  char* data;
-  size_t capacity;
-  size_t length = 0;
+// Gathers bytes in a buffer of N and hands them to `hand_over` whenever the
+// buffer is full and at the end, so that what fits the buffer goes out in
+// one write and nothing is ever cut.
+template <size_t N>
+class Gathered {
+ public:
+  explicit Gathered(void (*hand_over)(const char*, size_t))
+      : hand_over_(hand_over) {}
 
-  void add(const char* bytes, size_t count) {
-    if (count > capacity - length) count = capacity - length;
-    std::memcpy(data + length, bytes, count);
-    length += count;
+  void add(std::string_view bytes) {
+    if (bytes.size() > N - length_) [[unlikely]] {
+      return add_in_parts(bytes);
+    }
+    std::memcpy(data_ + length_, bytes.data(), bytes.size());
+    length_ += bytes.size();
   }
-  void add(const char* text) { add(text, std::strlen(text)); }
+
+  void flush() {
+    if (length_ != 0) hand_over_(data_, length_);
+    length_ = 0;
+  }
+
+ private:
+  [[gnu::noinline]] void add_in_parts(std::string_view bytes) {
+    while (bytes.size() > N - length_) {
+      size_t part = N - length_;
+      std::memcpy(data_ + length_, bytes.data(), part);
+      length_ += part;
+      bytes.remove_prefix(part);
+      flush();
+    }
+    add(bytes);
+  }
+
+  void (*hand_over_)(const char*, size_t);
+  char data_[N];
+  size_t length_ = 0;
 };
+
+// The pieces of a report around its number, unit name and text.
+constexpr std::string_view kReportStart = "\r\nrun-time error ";
+constexpr std::string_view kMath = ": MATH";
+constexpr std::string_view kRead = ": READ(";
+constexpr std::string_view kWrite = ": WRITE(";
+constexpr std::string_view kUnitEnd = ")";
+constexpr std::string_view kTextStart = "\r\n- ";
+constexpr std::string_view kLineEnd = "\r\n";
+
+constexpr size_t longest_text() {
+  size_t longest = 0;
+  for (const Report& r : kReports) {
+    longest = std::max(longest, std::string_view(r.text).size());
+  }
+  return longest;
+}
+
+// The longest report that names the library's own unit. A longer unit name,
+// which a program may pass to lio_report, makes a report of several writes.
+constexpr size_t kReportMax = kReportStart.size() + 1 + kIntTextMax +
+                              kWrite.size() + std::size(kUnitName) - 1 +
+                              kUnitEnd.size() + kTextStart.size() +
+                              longest_text() + kLineEnd.size();
+
+void to_error(const char* bytes, size_t count) {
+  g_streams->write_error(bytes, count);
+}
+
+// The outcome of writing a STOP line is of no interest.
+void to_output(const char* bytes, size_t count) {
+  g_streams->write_output(bytes, count);
+}
 
 // Ends a line still owed its CR LF, once.
 void end_step() {
@@ -139,23 +194,22 @@ int lio_version(void) { return LISTIO_VERSION; }
 
 void lio_report(lio_report_id report, const char* unit_name) {
   const Report r = report_of(report);
-  char bytes[256];
-  Appender out{bytes, sizeof bytes};
-  out.add("\r\nrun-time error ");
+  Gathered<kReportMax> out(to_error);
+  out.add(kReportStart);
   out.add(r.kind == LIO_KIND_MATH ? "M" : "F");
   char digits[kIntTextMax];
-  out.add(digits, static_cast<size_t>(edit_int(r.number, digits)));
+  out.add({digits, static_cast<size_t>(edit_int(r.number, digits))});
   if (r.kind == LIO_KIND_MATH) {
-    out.add(": MATH");
+    out.add(kMath);
   } else {
-    out.add(r.kind == LIO_KIND_READ ? ": READ(" : ": WRITE(");
+    out.add(r.kind == LIO_KIND_READ ? kRead : kWrite);
     out.add(unit_name != nullptr ? unit_name : "");
-    out.add(")");
+    out.add(kUnitEnd);
   }
-  out.add("\r\n- ");
+  out.add(kTextStart);
   out.add(r.text);
-  out.add("\r\n");
-  g_streams->write_error(bytes, out.length);
+  out.add(kLineEnd);
+  out.flush();
 }
 
 void lio_run_error(lio_report_id report) {
@@ -190,18 +244,11 @@ void lio_stop(const char* text, int32_t length) {
   if (length < 0) length = 0;
   // The owed line end, the line and its CR LF go out in one write when the
   // line is short, as it always is for the default text.
-  char bytes[160];
-  Appender out{bytes, sizeof bytes};
-  if (g_console.output->line_pending) out.add("\r\n");
-  if (out.length + static_cast<size_t>(length) + 2 <= sizeof bytes) {
-    out.add(text, static_cast<size_t>(length));
-    out.add("\r\n");
-    g_streams->write_output(bytes, out.length);
-  } else {
-    if (out.length != 0) g_streams->write_output(bytes, out.length);
-    g_streams->write_output(text, static_cast<size_t>(length));
-    g_streams->write_output("\r\n", 2);
-  }
+  Gathered<160> out(to_output);
+  if (g_console.output->line_pending) out.add(kLineEnd);
+  out.add({text, static_cast<size_t>(length)});
+  out.add(kLineEnd);
+  out.flush();
   end_process(0);
 }
 

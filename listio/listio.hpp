@@ -8,8 +8,10 @@
 //   lio::stop(), lio::stop(text)
 //
 // Output items:
-//   text     a string literal or a const char array holding one (its
-//            characters without the terminating NUL), a std::string_view
+//   text     a string literal or a const char array: up to its terminating
+//            NUL when its last byte is NUL, else all of it (the two have
+//            the same type, so the last byte is what tells a literal from
+//            an array filled to the end); a std::string_view
 //            (or anything that converts to one without being a pointer, such
 //            as std::string), or a character variable: a non-const char
 //            array or a std::span<const char> / std::span<char>, all of its
@@ -90,9 +92,11 @@ constexpr Text text_of(const std::remove_reference_t<Item>& item) {
   if constexpr (std::is_array_v<T>) {
     constexpr std::size_t n = std::extent_v<T>;
     if constexpr (std::is_const_v<std::remove_extent_t<T>>) {
-      // A string literal: all but the terminating NUL.
-      static_assert(n >= 1, "lio: a const char array must hold a string");
-      return {item, static_cast<int32_t>(n - 1)};
+      // A literal ends with the NUL the compiler added; an array filled to
+      // its last byte is all text. Only that one byte is looked at: a NUL
+      // inside the text is a character either way.
+      const bool terminated = item[n - 1] == '\0';
+      return {item, static_cast<int32_t>(terminated ? n - 1 : n)};
     } else {
       return {item, static_cast<int32_t>(n)};
     }

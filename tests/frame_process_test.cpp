@@ -8,7 +8,9 @@
 #include <string>
 #include <thread>
 
+#include "fake_streams.h"
 #include "gtest/gtest.h"
+#include "listio.h"
 #include "platform.h"
 #include "process.h"
 #include "program_expect.h"
@@ -105,6 +107,48 @@ TEST(FrameProcess, StatementOfManyRecords) {
   ProcessResult r = probe("long");
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(FrameProcess, StatementOfFortyRecords) {
+  // Far more records than the statement holds before it grows: every one
+  // arrives once, in order, and the statement ends with an empty record.
+  std::string expected = "first";
+  for (int i = 0; i < 40; ++i) {
+    expected += "\r\n";
+    for (int j = 0; j < 79; ++j)
+      expected += static_cast<char>('!' + (3 * i + j) % 94);
+  }
+  expected += "\r\n\r\n";
+  ProcessResult r = probe("forty");
+  EXPECT_EQ(r.out, expected);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exit_code, 0);
+}
+
+TEST(FrameReport, NothingOfAReportIsCutWhateverItsUnitName) {
+  // A program may name a unit of its own: names of every length up to far
+  // past the report's buffer, with the longest message text and with a
+  // write report.
+  struct Case {
+    lio_report_id report;
+    const char* head;
+    const char* tail;
+  };
+  const Case cases[] = {
+      {LIO_F6102_REAL_INDEFINITE, "F6102: READ(",
+       "- REAL indefinite ( uninitialized or previous error )"},
+      {LIO_F6422_NO_SPACE, "F6422: WRITE(", "- no space left on device"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (int length = 0; length <= 300; ++length) {
+      const std::string expected = std::string("\r\nrun-time error ") + c.head +
+                                   name + ")\r\n" + c.tail + "\r\n";
+      FakeRun run = run_fake({}, [&] { lio_report(c.report, name.c_str()); });
+      ASSERT_EQ(run.err, expected) << length;
+      name += static_cast<char>('a' + length % 26);
+    }
+  }
 }
 
 #ifndef _WIN32

@@ -40,6 +40,28 @@ TEST(InputPipe, EndOfInputAndClosedInput) {
   EXPECT_EQ(r.exit_code, 1);
 }
 
+TEST(InputPipe, CtrlZLineEndsTheInputWhereverTheBufferEnds) {
+  // With 125 blanks the record buffer ends between the Ctrl-Z line's CR and
+  // LF; with 124 it holds the whole line. The writer's pause splits the
+  // reads inside that line too.
+  for (size_t blanks : {124u, 125u}) {
+    const std::string line = "1 2" + std::string(blanks, ' ') + "\r\n";
+    for (const auto& chunks :
+         {std::vector<std::string>{line + "\x1a\r\n"},
+          std::vector<std::string>{line + "\x1a", "\r\n"},
+          std::vector<std::string>{line + "\x1a\r", "\n"}}) {
+      ProcessOptions options;
+      options.input = chunks;
+      options.chunk_delay_ms = 50;
+      SCOPED_TRACE(std::to_string(blanks) + " blanks, " +
+                   std::to_string(chunks.size()) + " writes");
+      expect_run(run_process(program_path("najveci"), options),
+                 "Unesi brojeve\r\n",
+                 read_report("F6501", "end of file encountered"), 1);
+    }
+  }
+}
+
 TEST(InputPipe, ErrorLeavesTheOutputLineToTheEndStep) {
   // Redirected, the prompt's line end is owed until the end step, whether
   // the bad value ended its line or not.

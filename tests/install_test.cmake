@@ -1,10 +1,14 @@
-# The installed tree: `cmake --install` of this build into a scratch prefix,
-# then the examples under examples/hello (C++) and examples/hello_c (C) built
-# against it, through the CMake package and through pkg-config, and run with
-# their input on a pipe. The builds share the installation as a fixture.
+# The installed tree: `cmake --install` of this build for /usr/local under a
+# scratch root, then the examples under examples/hello (C++) and
+# examples/hello_c (C) built against it, through the CMake package and
+# through pkg-config, and run with their input on a pipe. The builds share the installation as a fixture.
 set(listio_install_work ${CMAKE_CURRENT_BINARY_DIR}/install_test)
+set(listio_install_root ${listio_install_work}/root)
+set(listio_install_prefix /usr/local)
 set(listio_install_args
     -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    -DROOT=${listio_install_root}
+    -DINSTALL_PREFIX=${listio_install_prefix}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DWORK_DIR=${listio_install_work}
     -DCONFIG=$<CONFIG>

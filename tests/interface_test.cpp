@@ -31,6 +31,24 @@ TEST(CxxWrite, TextsOfEveryForm) {
               lio::write(kText);
             }),
             "frame\r\n");
+  // A const array filled to its last byte is all text: only a NUL in the
+  // last byte is taken for a terminator, wherever other NULs are.
+  EXPECT_EQ(output_of([] {
+              static const char kTag[3] = {'a', 'b', 'c'};
+              lio::write(kTag);
+            }),
+            "abc\r\n");
+  EXPECT_EQ(output_of([] {
+              static const char kTag[3] = {'a', '\0', 'c'};
+              lio::write(kTag);
+            }),
+            "a\0c\r\n"s);
+  EXPECT_EQ(output_of([] {
+              static const char kOne[1] = {'z'};
+              static const char kEmpty[1] = {'\0'};
+              lio::write(kOne, kEmpty, "");
+            }),
+            "z\r\n");
   // A character variable is written whole, blanks and NULs included.
   EXPECT_EQ(output_of([] {
               char name[6] = {'a', 'b', ' ', ' ', '\0', 'z'};
@@ -142,6 +160,18 @@ TEST(CxxStop, DefaultTextAndTextsOfEveryForm) {
          lio::stop(text);
        },
        "ok\r\n"},
+      // A const array is a text as for lio::write: its last byte ends it
+      // only when that byte is NUL.
+      {[] {
+         static const char kText[4] = {'h', 'a', 'l', 't'};
+         lio::stop(kText);
+       },
+       "halt\r\n"},
+      {[] {
+         static const char kText[4] = {'o', 'f', 'f', '\0'};
+         lio::stop(kText);
+       },
+       "off\r\n"},
       {[] {
          lio::write("x");
          lio::stop("end");

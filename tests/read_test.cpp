@@ -28,25 +28,17 @@ std::string show(float value) {
   return std::string(text, end);
 }
 
-enum class Items { kInt, kReal, kChar, kThreeReals };
+// Two character variables of four bytes each show whole texts and what the
+// separator after a value does to the next one.
+enum class Items { kInt, kReal, kChar, kThreeReals, kTwoTexts };
 
-// Runs one input statement of `items` over `lines` (each one typed line with
-// its Enter) and renders the variables, or "E<number>" after a report.
-std::string read_items(Items items, const std::vector<std::string>& lines,
-                       bool console) {
-  FakeSetup setup;
-  setup.input_is_console = console;
-  setup.output_is_console = console;
-  if (console) {
-    setup.input = lines;
-  } else {
-    std::string all;
-    for (const auto& line : lines) all += line;
-    setup.input = {all};
-  }
+// Runs one input statement of `items` over the input of `setup` and renders
+// the variables, or "E<number>" after a report.
+std::string read_items(Items items, const FakeSetup& setup) {
   int32_t i = kIntStart;
   float r[3] = {kRealStart, kRealStart, kRealStart};
   char c = kCharStart;
+  char t[2][4] = {{'#', '#', '#', '#'}, {'#', '#', '#', '#'}};
   FakeRun run = run_fake(setup, [&] {
     lio_read_begin();
     switch (items) {
@@ -62,6 +54,9 @@ std::string read_items(Items items, const std::vector<std::string>& lines,
       case Items::kThreeReals:
         for (float& v : r) lio_read_real4(&v);
         break;
+      case Items::kTwoTexts:
+        for (char* v : t) lio_read_char(v, 4);
+        break;
     }
     lio_read_end();
   });
@@ -75,8 +70,27 @@ std::string read_items(Items items, const std::vector<std::string>& lines,
       return std::string(1, c);
     case Items::kThreeReals:
       return show(r[0]) + " " + show(r[1]) + " " + show(r[2]);
+    case Items::kTwoTexts:
+      return std::string(t[0], 4) + "|" + std::string(t[1], 4);
   }
   return "";
+}
+
+// The same over `lines`, each one typed line with its Enter: on a console
+// one read each, redirected all in one read.
+std::string read_items(Items items, const std::vector<std::string>& lines,
+                       bool console) {
+  FakeSetup setup;
+  setup.input_is_console = console;
+  setup.output_is_console = console;
+  if (console) {
+    setup.input = lines;
+  } else {
+    std::string all;
+    for (const auto& line : lines) all += line;
+    setup.input = {all};
+  }
+  return read_items(items, setup);
 }
 
 struct Row {
@@ -206,12 +220,16 @@ TEST(ReadStatement, ThreeReals) {
       {T, {"1 2 3 4\n"}, "1 2 3"},
       {T, {"3*7\n"}, "7 7 7"},
       {T, {"2*1 5\n"}, "1 1 5"},
+      // A blank ends the repeated value while its count waits: two nulls.
+      {T, {"2* 5\n"}, "777 777 5"},
       {T, {"1,2*,3\n"}, "1 777 777"},
       {T, {"2*\n", "5\n"}, "777 777 5"},
       {T, {"1 2*\n", "5 6\n"}, "1 777 777"},
       // Blanks and a comma make one separator only while no repeat count
       // waits: here the comma ends the repeated value as a null value.
       {T, {"1 2*,3\n"}, "1 777 777"},
+      // A slash ends the list inside parentheses too.
+      {T, {"(/1) 2 3\n"}, "777 777 777"},
   });
 }
 
@@ -228,6 +246,42 @@ TEST(ReadStatement, Characters) {
       {C, {"*\n"}, "E6502"},      {C, {"a*\n"}, "E6101"},
       {C, {",\n"}, "#"},          {C, {"/\n"}, "#"},
       {C, {"'\n", "xa'\n"}, "a"}, {C, {std::string(130, 'm') + "\n"}, "m"},
+  });
+}
+
+TEST(ReadStatement, ParenthesisedValues) {
+  const Items X = Items::kTwoTexts;
+  check_rows({
+      {X, {"(ab) cd\n"}, "ab  |cd  "},
+      // Blanks inside are dropped, commas kept.
+      {X, {"( q ) r\n"}, "q   |r   "},
+      {X, {"(a b) c\n"}, "ab  |c   "},
+      {X, {"(a,b) c\n"}, "a,b |c   "},
+      // A comma after blanks joins them only when a blank ended the value
+      // before; at the statement's start it is text.
+      {X, {"( , q) r\n"}, ",q  |r   "},
+      {X, {"a ( , q)\n"}, "a   |q   "},
+      // The closing parenthesis ends its value as a blank would.
+      {X, {"(q),r\n"}, "q   |r   "},
+      // A slash inside ends the value and the list.
+      {X, {"(/q) r\n"}, "####|####"},
+      {X, {"(q/) r\n"}, "q   |####"},
+      // A repeat count inside or before, blanks after its asterisk dropped.
+      {X, {"(2*q)\n"}, "q   |q   "},
+      {X, {"(2* q)\n"}, "q   |q   "},
+      {X, {"2*(q)\n"}, "q   |q   "},
+      {X, {"(2*3*q)\n"}, "E6503"},
+      // A quote opens a quoted value only first; the byte after the
+      // closing quote is its separator, so the comma after it is a null
+      // value.
+      {X, {"('q') r\n"}, "q   |r   "},
+      {X, {"('q'),r\n"}, "q   |####"},
+      {X, {"('a b') c\n"}, "a b |c   "},
+      {X, {"(it's) x\n"}, "it's|x   "},
+  });
+  check_rows({
+      {Items::kInt, {"('7')\n"}, "E6504"},
+      {Items::kInt, {"(2*7)\n"}, "E6504"},
   });
 }
 
@@ -413,6 +467,49 @@ TEST(ReadLines, CtrlZLineEndsTheInputWhenItIsReached) {
   // The whole line is the end of input: a bad value before the Ctrl-Z on
   // it is never read.
   EXPECT_EQ(read_items(Items::kThreeReals, {"1 2 x \x1a\r\n"}, false), "E6501");
+}
+
+// Every way the reads of a pipe can split `data`: all in one read, in two
+// reads at each byte, and a byte a read.
+std::vector<std::vector<std::string>> splits_of(const std::string& data) {
+  std::vector<std::vector<std::string>> splits = {{data}};
+  for (size_t at = 1; at < data.size(); ++at) {
+    splits.push_back({data.substr(0, at), data.substr(at)});
+  }
+  std::vector<std::string> bytes;
+  for (char c : data) bytes.emplace_back(1, c);
+  splits.push_back(bytes);
+  return splits;
+}
+
+TEST(ReadLines, CtrlZLineEndsTheInputWhereverTheReadsEnd) {
+  // The lines are placed so that the end of the record buffer falls before,
+  // inside and after the Ctrl-Z line's bytes.
+  struct Case {
+    std::string data;
+    const char* expected;
+  };
+  std::vector<Case> cases;
+  for (size_t blanks = 120; blanks <= 132; ++blanks) {
+    const std::string pad(blanks, ' ');
+    cases.push_back({"1 2" + pad + "\r\n\x1a\r\n", "E6501"});
+    // The whole line ends the input: its bad value is never read.
+    cases.push_back({"1" + pad + "\r\n2 x \x1a\r\n", "E6501"});
+    // A line longer than the buffer ends the input when its end is reached.
+    cases.push_back({"1 2 3" + pad + "\x1a\r\n", "E6501"});
+    // Without CR LF right after it a Ctrl-Z is a byte of a value.
+    cases.push_back({"1 2" + pad + "\r\n\x1a\n", "E6103"});
+    cases.push_back({"1 2" + pad + "\r\n3\r\n\x1a\r\n", "1 2 3"});
+  }
+  for (const Case& c : cases) {
+    for (const auto& chunks : splits_of(c.data)) {
+      FakeSetup setup;
+      setup.input = chunks;
+      ASSERT_EQ(read_items(Items::kThreeReals, setup), c.expected)
+          << ::testing::PrintToString(c.data) << " in " << chunks.size()
+          << " reads, the first of " << chunks[0].size() << " bytes";
+    }
+  }
 }
 
 TEST(ReadLines, StatementWithoutItemsLeavesALine) {

@@ -121,6 +121,50 @@ TEST(WriteLayout, ManyRecordsInOneStatement) {
   EXPECT_EQ(one_statement([] { write_text(text_of('r', 79 * 20)); }), expected);
 }
 
+// A text whose every record differs, so that a record lost, repeated or
+// moved where the statement's records grow shows.
+std::string varied_text(int length) {
+  std::string text;
+  for (int i = 0; i < length; ++i) {
+    text += static_cast<char>('!' + (i * 7 + i / 79) % 94);
+  }
+  return text;
+}
+
+TEST(WriteLayout, StatementOfThirtyToFortyRecords) {
+  // One long text of 3,000 characters: 37 full records and 77 characters.
+  const std::string long_text = varied_text(3000);
+  std::string expected;
+  for (size_t at = 0; at < long_text.size(); at += 79) {
+    expected += long_text.substr(at, 79) + "\r\n";
+  }
+  auto run = run_fake({}, [&] {
+    lio_write_begin();
+    write_text(long_text);
+    lio_write_end();
+  });
+  EXPECT_FALSE(run.exited);
+  EXPECT_EQ(run.out, expected);
+
+  // Forty texts of 79 characters, each filling its record, then the empty
+  // record the statement ends with.
+  const std::string texts = varied_text(40 * 79);
+  expected.clear();
+  for (size_t at = 0; at < texts.size(); at += 79) {
+    expected += texts.substr(at, 79) + "\r\n";
+  }
+  expected += "\r\n";
+  run = run_fake({}, [&] {
+    lio_write_begin();
+    for (size_t at = 0; at < texts.size(); at += 79) {
+      write_text(texts.substr(at, 79));
+    }
+    lio_write_end();
+  });
+  EXPECT_FALSE(run.exited);
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST(WriteLayout, RootiterResultRecordTakesTwoLines) {
   EXPECT_EQ(one_statement([] {
               write_text("koren zadatog broja");

@@ -1,16 +1,15 @@
-// hello: reads a whole number and shows it, with one input statement and one
-// output statement. listio::main provides main(), which sets up the console
-// and runs lio_main.
-#include "listio.hpp"
+// hello: asks for two numbers and shows their sum and their product, with
+// two output statements and one input statement. listio::main provides
+// main(), which sets up the console and runs lio_main.
+#include <listio.hpp>
 
 namespace {
+float a, b;
+}
 
-int32_t n;
-
-}  // namespace
-
-int lio_main(void) {
-  lio::read(n);
-  lio::write("n =", n);
+int lio_main() {
+  lio::write("two numbers?");
+  lio::read(a, b);
+  lio::write("sum", a + b, " product", a * b);
   return 0;
 }

@@ -1,15 +1,20 @@
 # One step of the installation test, run with cmake -P:
-#   STEP=install        installs BUILD_DIR into WORK_DIR/prefix and checks
-#                       what is there
+#   STEP=install        installs BUILD_DIR for INSTALL_PREFIX under the
+#                       scratch root ROOT (DESTDIR) and checks what is there
 #   STEP=cmake_package  builds examples/hello (C++) and examples/hello_c (a
 #                       C-only project) with find_package(listio), the C one
 #                       also against listio::shared
 #   STEP=pkg_config     builds both with the flags from listio.pc, which link
-#                       the shared library
+#                       the shared library, read through the scratch root as
+#                       PKG_CONFIG_SYSROOT_DIR
 # Each example is run with its input on a pipe and its output compared.
 cmake_minimum_required(VERSION 3.25)
 
-set(prefix ${WORK_DIR}/prefix)
+# The files name the prefix they were installed for; they sit under a scratch
+# root, as a package's files do before it is installed.
+set(root ${ROOT})
+set(install_prefix ${INSTALL_PREFIX})
+set(prefix ${root}${install_prefix})
 set(example ${SOURCE_DIR}/examples/hello)
 set(example_c ${SOURCE_DIR}/examples/hello_c)
 
@@ -40,12 +45,12 @@ function(check_run program input expected)
   endif()
 endfunction()
 
-# The example echoes the number it reads in one record.
+# Both examples show the sum and the product of two reals.
 function(check_hello program)
-  check_run(${program} 42 "n =         42\r\n")
+  check_run(${program} "1.5 4"
+            "two numbers?\r\nsum       5.500000 product       6.000000\r\n")
 endfunction()
 
-# The C example shows the sum and the product of two reals.
 function(check_hello_c program)
   check_run(${program} "1.5 4"
             "two numbers?\r\nsum       5.500000 product       6.000000\r\n")
@@ -113,8 +118,10 @@ if(STEP STREQUAL "install")
   if(CONFIG)
     set(config_args --config ${CONFIG})
   endif()
-  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
+  set(ENV{DESTDIR} ${root})
+  run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${install_prefix}
       ${config_args})
+  unset(ENV{DESTDIR})
 
   # Everything in its usual place, and nothing that points back into the
   # source or build tree.
@@ -164,6 +171,15 @@ if(STEP STREQUAL "install")
       endif()
     endforeach()
   endforeach()
+  # The pkg-config file names the prefix it was installed for, so that
+  # pkg-config recognises the system folders.
+  file(GLOB pc_files ${prefix}/lib*/pkgconfig/listio.pc
+                     ${prefix}/lib*/*/pkgconfig/listio.pc)
+  file(STRINGS "${pc_files}" pc_prefix REGEX "^prefix=")
+  if(NOT pc_prefix STREQUAL "prefix=${install_prefix}")
+    message(FATAL_ERROR "listio.pc says ${pc_prefix}, installed for "
+                        "${install_prefix}")
+  endif()
   # An installed program runs.
   check_run(${prefix}/bin/najveci "1 2 3"
             "Unesi brojeve\r\nc je najveci       3.000000\r\n")
@@ -191,6 +207,7 @@ elseif(STEP STREQUAL "pkg_config")
   endif()
   file(GLOB pc_dirs ${prefix}/lib*/pkgconfig ${prefix}/lib*/*/pkgconfig)
   set(ENV{PKG_CONFIG_PATH} "${pc_dirs}")
+  set(ENV{PKG_CONFIG_SYSROOT_DIR} "${root}")
   execute_process(COMMAND ${pkg_config} --cflags --libs listio
                   RESULT_VARIABLE rc OUTPUT_VARIABLE flags
                   OUTPUT_STRIP_TRAILING_WHITESPACE)

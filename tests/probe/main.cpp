@@ -69,6 +69,16 @@ int lio_main(void) {
     lio_write_begin();
     for (int i = 0; i < 100; ++i) lio_write_text("0123456789", 10);
     lio_write_end();
+  } else if (is(scenario, "forty")) {
+    // Forty texts that each fill a record of their own, no two alike.
+    char text[79];
+    lio_write_begin();
+    for (int i = 0; i < 40; ++i) {
+      for (int j = 0; j < 79; ++j)
+        text[j] = static_cast<char>('!' + (3 * i + j) % 94);
+      lio_write_text(text, 79);
+    }
+    lio_write_end();
   }
   return 0;
 }

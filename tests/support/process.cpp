@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -136,6 +138,29 @@ void set_up_terminal(int slave) {
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is a byte, not a stop
   tcsetattr(slave, TCSANOW, &t);
+}
+
+// What a running program is doing, from /proc: whether it is asleep in a
+// read() of standard input, and how often it has gone to sleep so far.
+struct Activity {
+  bool reading_input = false;
+  long sleeps = 0;  // voluntary context switches
+};
+
+Activity activity_of(pid_t pid) {
+  Activity a;
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  std::string number, first_argument;
+  call >> number >> first_argument;
+  a.reading_input =
+      number == std::to_string(SYS_read) && first_argument == "0x0";
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("voluntary_ctxt_switches:")) {
+      a.sleeps = std::stol(line.substr(line.find(':') + 1));
+    }
+  }
+  return a;
 }
 
 void wait_for(pid_t pid, ProcessResult& result) {
@@ -362,6 +387,86 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
     result.timed_out = true;
   }
   wait_for(pid, result);
+  return result;
+}
+
+ProcessResult run_typing(
+    const std::string& path,
+    const std::function<bool(const std::string& screen, std::string& line)>&
+        next_line) {
+  std::string slave_name;
+  int master = open_terminal(slave_name);
+  // Held open here too, so that the terminal does not hang up before the
+  // program has opened it or once it has ended.
+  int held = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  check(held >= 0, "open terminal");
+  auto argv = make_argv(path, {});
+  pid_t pid = fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    setsid();
+    int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
+    termios t;
+    tcgetattr(slave, &t);
+    t.c_lflag |= ICANON | ECHO;
+    // The program's bytes reach the screen as written; it writes CR LF.
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    tcsetattr(slave, TCSANOW, &t);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(slave);
+    execvp(argv[0], argv.data());
+    _exit(127);
+  }
+  ProcessResult result;
+  auto take = [&](int timeout_ms) {
+    pollfd ready = {master, POLLIN, 0};
+    char buffer[4096];
+    while (poll(&ready, 1, timeout_ms) > 0) {
+      ssize_t n = read(master, buffer, sizeof buffer);
+      if (n <= 0) return;
+      result.out.append(buffer, static_cast<size_t>(n));
+      timeout_ms = 0;
+    }
+  };
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  long typed_at = -1;  // its sleeps when the last line was typed
+  int status = 0;
+  bool ended = false;
+  while (true) {
+    take(5);
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    if (std::chrono::steady_clock::now() > deadline) {
+      result.timed_out = true;
+      break;
+    }
+    // Asleep in read() again since the last line was typed: everything it
+    // wrote before is on the terminal.
+    Activity now = activity_of(pid);
+    if (!now.reading_input || now.sleeps <= typed_at) continue;
+    take(0);
+    std::string line;
+    if (!next_line(result.out, line)) break;
+    typed_at = now.sleeps;
+    line += '\n';
+    check(write(master, line.data(), line.size()) ==
+              static_cast<ssize_t>(line.size()),
+          "write to terminal");
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0) check(errno == EINTR, "waitpid");
+  }
+  take(0);
+  close(held);
+  close(master);
+  if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

@@ -3,6 +3,7 @@
 #ifndef LISTIO_TESTS_PROCESS_H
 #define LISTIO_TESTS_PROCESS_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,17 @@ struct TerminalOptions {
 
 ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
                               const TerminalOptions& options);
+
+// Runs the program on a pseudo-terminal set up as a user's: line mode with
+// echo, standard output and standard error both on the terminal. Each time
+// the program waits for a line on standard input, `next_line` is given the
+// screen so far and sets the line to type (without its line end), or returns
+// false to end the run. `out` holds the screen: the program's bytes and the
+// echo of the typed lines. Linux only: the wait is seen in /proc.
+ProcessResult run_typing(
+    const std::string& path,
+    const std::function<bool(const std::string& screen, std::string& line)>&
+        next_line);
 
 // Path of a built program, from the directory CMake gave the tests.
 std::string program_path(const std::string& name);
