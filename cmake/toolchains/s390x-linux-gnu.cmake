@@ -13,8 +13,8 @@ listio_require_tools("g++-s390x-linux-gnu libc6-dev-s390x-cross"
 listio_require_tools("qemu-user" qemu-s390x)
 set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
-set(LISTIO_TARGET_LIBS_COMMAND
-    "cmake/toolchains/unpack-target-libs.sh s390x ${CMAKE_BINARY_DIR}/target-libs")
+set(LISTIO_TARGET_LIBS_COMMAND "cmake/toolchains/unpack-target-libs.sh \
+s390x ${CMAKE_BINARY_DIR}/target-libs")
 # Libraries and headers of the target only: the cross compiler's own and the
 # unpacked MPFR and GMP; programs of the build machine.
 set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu ${CMAKE_BINARY_DIR}/target-libs)
