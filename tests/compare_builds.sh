@@ -25,6 +25,18 @@ export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Under wine every program is a client of the prefix's wine server, which
+# ends when its last client does; a program started while it is ending loses
+# its connection ("wine client error ... Connection reset by peer") and shows
+# that in place of its own output. One server, started here with the
+# emulator's environment and ended at the end, serves the whole comparison.
+if [[ ${#emulator[@]} -gt 0 && $(basename "${emulator[-1]}") == wine* ]]; then
+  server=("${emulator[@]}")
+  server[-1]=$(dirname "${emulator[-1]}")/wineserver
+  "${server[@]}" -p
+  trap '"${server[@]}" -k; rm -rf "$work"' EXIT
+fi
+
 # Inputs every program gets: ordinary values, values whose arithmetic
 # overflows, divides by zero or is invalid in the programs, texts the scanners
 # reject, and the ends of input.
