@@ -37,11 +37,15 @@ if [[ ${#emulator[@]} -gt 0 && $(basename "${emulator[-1]}") == wine* ]]; then
   trap '"${server[@]}" -k; rm -rf "$work"' EXIT
 fi
 
-# Inputs every program gets: ordinary values, values whose arithmetic
+# Inputs every program gets: ordinary values, values of more than eight
+# digits (the scanner takes eight at a time), values whose arithmetic
 # overflows, divides by zero or is invalid in the programs, texts the scanners
 # reject, and the ends of input.
 common=(
   $'1 2 3\n'
+  $'1.00000001 1 0\n'
+  $'123456789 1 2\n'
+  $'0.1234567890123456789012345 9.87654321e-7 12345678.9\n'
   $'3e38 3e38 3e38\n'
   $'-3e38 3e38 3e38\n'
   $'1e38 1e38 -1e38\n'
