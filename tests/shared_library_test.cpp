@@ -30,15 +30,7 @@ TEST(SharedLibrary, TheProbeRunsOnIt) {
 }
 
 TEST(SharedLibrary, FindsFaultsAsTheStaticLibraryDoes) {
-  const struct {
-    const char* scenario;
-    std::string err;
-  } cases[] = {
-      {"invalid", math_report("M6101", "invalid")},
-      {"divide", math_report("M6103", "divide by zero")},
-      {"overflow", math_report("M6104", "overflow")},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : probe_fault_scenarios()) {
     SCOPED_TRACE(c.scenario);
     ProcessResult on_static =
         run_process(LISTIO_PROBE, probe_options(c.scenario));

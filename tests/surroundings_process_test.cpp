@@ -70,15 +70,7 @@ TEST(Surroundings, FileSizeLimitIsAFullDevice) {
 }
 
 TEST(Surroundings, ArithmeticFaultWithTheSignalBlockedByTheParent) {
-  const struct {
-    const char* scenario;
-    std::string err;
-  } cases[] = {
-      {"invalid", math_report("M6101", "invalid")},
-      {"divide", math_report("M6103", "divide by zero")},
-      {"overflow", math_report("M6104", "overflow")},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : probe_fault_scenarios()) {
     ProcessOptions options = probe_options(c.scenario);
     options.blocked_signals = {SIGFPE};
     ProcessResult r = run_process(LISTIO_PROBE, options);

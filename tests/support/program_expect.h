@@ -61,6 +61,17 @@ inline std::string math_report(std::string_view code, std::string_view word) {
          ": MATH\r\n- floating-point error: " + std::string(word) + "\r\n";
 }
 
+// The probe's scenarios that fault in its own arithmetic, with their reports.
+struct FaultScenario {
+  const char* scenario;
+  std::string err;
+};
+inline std::vector<FaultScenario> probe_fault_scenarios() {
+  return {{"invalid", math_report("M6101", "invalid")},
+          {"divide", math_report("M6103", "divide by zero")},
+          {"overflow", math_report("M6104", "overflow")}};
+}
+
 // Options for a run with `input` as the whole of a standard input pipe.
 inline ProcessOptions with_input(const std::string& input,
                                  std::vector<std::string> args = {}) {
