@@ -74,6 +74,10 @@ class Gathered {
   explicit Gathered(void (*hand_over)(const char*, size_t))
       : hand_over_(hand_over) {}
 
+  // A NUL-terminated text, measured here: a view made from it by the
+  // library's own constructor would, unoptimised, need the C++ run-time.
+  void add(const char* text) { add(std::string_view(text, std::strlen(text))); }
+
   void add(std::string_view bytes) {
     if (bytes.size() > N - length_) [[unlikely]] {
       return add_in_parts(bytes);

@@ -3,7 +3,6 @@
 // values.
 #include <cassert>
 #include <cstring>
-#include <optional>
 #include <string_view>
 
 #include "console.h"
@@ -50,9 +49,9 @@ Value g_value;
 // What a text longer than kValueMax characters does to the variable it is
 // scanned for: a number's report, given at once, since the value cannot be
 // taken whatever follows and an endless text (standard input from
-// /dev/zero) would otherwise be read forever; nothing for a character
+// /dev/zero) would otherwise be read forever; kNoReport for a character
 // variable, which takes the start of any text.
-using Overlong = std::optional<lio_report_id>;
+using Overlong = lio_report_id;
 
 [[noreturn]] void fail(lio_report_id report) { lio_run_error(report); }
 
@@ -95,7 +94,7 @@ int held_back(const char* data, int n) {
     return n - 1 - static_cast<int>(lf);
   }
   if (full.ends_with(static_cast<char>(kCtrlZ))) return 1;
-  if (full.ends_with("\x1a\r")) return 2;
+  if (full.ends_with(std::string_view("\x1a\r", 2))) return 2;
   return 0;
 }
 
@@ -230,9 +229,9 @@ void append(unsigned char c, Overlong overlong) {
     return;
   }
   g_value.too_long = true;
-  if (overlong) {
+  if (overlong != kNoReport) {
     fail(g_value.form == Form::kParenthesised ? LIO_F6504_INVALID_NUMBER
-                                              : *overlong);
+                                              : overlong);
   }
 }
 
@@ -296,7 +295,7 @@ bool quoted_byte(unsigned char c) {
     }
     take();
   }
-  append(c, std::nullopt);
+  append(c, kNoReport);
   return false;
 }
 
@@ -418,7 +417,7 @@ void lio_read_real4(float* variable) {
 }
 
 void lio_read_char(char* variable, int32_t length) {
-  serve(std::nullopt, [variable, length] {
+  serve(kNoReport, [variable, length] {
     if (length <= 0) return;
     int32_t copied = g_value.length < length ? g_value.length : length;
     std::memcpy(variable, g_value.text, static_cast<size_t>(copied));

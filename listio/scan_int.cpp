@@ -5,7 +5,6 @@
 // part is read for its value. A part's faults are found left to right, so
 // the first fault in the text decides the report, as a reader going through
 // it once would find it.
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -34,10 +33,14 @@ IntText split(std::string_view text) {
     parts.negative = text[0] == '-';
     text.remove_prefix(1);
   }
-  // Views cut by hand rather than by substr, which may throw: a C program
-  // links the library without the C++ run-time.
-  const size_t end =
-      std::min(text.find_first_of(std::string_view("#\0\x1a", 3)), text.size());
+  // Views cut by hand rather than by substr, which may throw, and searched
+  // by hand: a C program links the library without the C++ run-time, which
+  // the library's own search would need in an unoptimised build.
+  size_t end = 0;
+  while (end < text.size() && text[end] != '#' && text[end] != '\0' &&
+         text[end] != '\x1a') {
+    ++end;
+  }
   parts.decimal = std::string_view(text.data(), end);
   if (end < text.size() && text[end] == '#') {
     parts.radix_form = true;
