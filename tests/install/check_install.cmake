@@ -18,14 +18,7 @@ set(prefix ${root}${install_prefix})
 set(example ${SOURCE_DIR}/examples/hello)
 set(example_c ${SOURCE_DIR}/examples/hello_c)
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out
-                  ERROR_VARIABLE out)
-  if(NOT rc EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "failed (${rc}): ${command}\n${out}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../support/run_command.cmake)
 
 # Runs a program with `input` and a line end on a pipe and checks its exit
 # code, its standard output byte for byte (captured output, read as text,
