@@ -133,7 +133,7 @@ expected_runtime=$(
   docs liblistio1
 )
 headers=(listio.h)
-[[ -f $source_dir/listio/listio.hpp ]] && headers+=(listio.hpp)
+[[ -f $source_dir/include/listio.hpp ]] && headers+=(listio.hpp)
 expected_dev=$(
   printf 'usr/include/%s\n' "${headers[@]}"
   printf "$libdir/%s\n" liblistio.a liblistio_main.a liblistio.so \
