@@ -43,26 +43,15 @@ TEST(Najveci, NamesTheLargestByItsLetter) {
   }
 }
 
-struct FaultCase {
-  const char* typed;
-  const char* code;
-  const char* text;
-};
-
-// The prompt's line is still owed its CR LF when the report goes out; the
-// end step writes it.
 TEST(Najveci, RejectedInputIsReportedWithoutAVerdict) {
-  const FaultCase cases[] = {
-      {"abc\n", "F6103", "invalid REAL"},
-      {"1e39 2 3\n", "F6104", "REAL math overflow"},
-      {"", "F6501", "end of file encountered"},
-      {"1 2\n", "F6501", "end of file encountered"},
-  };
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(c.typed);
-    expect_run(run_with_input("najveci", c.typed), piped({kPrompt}),
-               read_report(c.code, c.text), 1);
-  }
+  expect_rejected_after_prompt(
+      "najveci", kPrompt,
+      {
+          {"abc\n", "F6103", "invalid REAL"},
+          {"1e39 2 3\n", "F6104", "REAL math overflow"},
+          {"", "F6501", "end of file encountered"},
+          {"1 2\n", "F6501", "end of file encountered"},
+      });
 }
 
 struct TerminalCase {

@@ -49,24 +49,15 @@ TEST(Squareband, BandsAndValues) {
   }
 }
 
-struct FaultCase {
-  const char* typed;
-  const char* code;
-  const char* text;
-};
-
 TEST(Squareband, RejectedInputIsReportedBeforeAnyBand) {
-  const FaultCase cases[] = {
-      {"7.5\n", "F6101", "invalid INTEGER"},
-      {"k\n", "F6101", "invalid INTEGER"},
-      {"2147483648\n", "F6100", "INTEGER overflow on input"},
-      {"", "F6501", "end of file encountered"},
-  };
-  for (const FaultCase& c : cases) {
-    SCOPED_TRACE(c.typed);
-    expect_run(run_with_input("squareband", c.typed), piped({kPrompt}),
-               read_report(c.code, c.text), 1);
-  }
+  expect_rejected_after_prompt(
+      "squareband", kPrompt,
+      {
+          {"7.5\n", "F6101", "invalid INTEGER"},
+          {"k\n", "F6101", "invalid INTEGER"},
+          {"2147483648\n", "F6100", "INTEGER overflow on input"},
+          {"", "F6501", "end of file encountered"},
+      });
 }
 
 }  // namespace

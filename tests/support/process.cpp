@@ -124,14 +124,41 @@ int open_terminal(std::string& slave_name) {
 
 // The terminal settings of the runs: no echo and no output processing, so
 // that the bytes read back are exactly those the program wrote.
-void set_up_terminal(int slave) {
-  termios t;
-  tcgetattr(slave, &t);
+void exact_bytes(termios& t) {
   t.c_lflag |= ICANON;
   t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHOE | ECHOK | ECHONL);
   t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   t.c_cc[VSUSP] = _POSIX_VDISABLE;  // Ctrl-Z is a byte, not a stop
+}
+
+void set_up_terminal(int slave) {
+  termios t;
+  tcgetattr(slave, &t);
+  exact_bytes(t);
   tcsetattr(slave, TCSANOW, &t);
+}
+
+// Forks a child in a session of its own whose controlling terminal is the
+// slave `slave_name`, set as `adjust` says, on its standard input and
+// output, with `err` as its standard error (the terminal too when -1).
+// Returns the child's id in the parent and 0 in the child, which goes on to
+// run the program.
+pid_t fork_on_terminal(const std::string& slave_name, int err,
+                       const std::function<void(termios&)>& adjust) {
+  pid_t pid = fork();
+  check(pid >= 0, "fork");
+  if (pid != 0) return pid;
+  setsid();
+  int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
+  termios t;
+  tcgetattr(slave, &t);
+  adjust(t);
+  tcsetattr(slave, TCSANOW, &t);
+  dup2(slave, 0);
+  dup2(slave, 1);
+  dup2(err < 0 ? slave : err, 2);
+  close(slave);
+  return 0;
 }
 
 // What a running program is doing, from /proc: whether it is asleep in a
@@ -303,24 +330,15 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
   int err[2], left[2];
   check(pipe2(err, O_CLOEXEC) == 0 && pipe2(left, O_CLOEXEC) == 0, "pipe");
   auto argv = make_argv(path, {});
-  pid_t pid = fork();
-  check(pid >= 0, "fork");
-  if (pid == 0) {
-    setsid();
-    int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
-    set_up_terminal(slave);
+  pid_t pid = fork_on_terminal(slave_name, err[1], [&](termios& t) {
+    exact_bytes(t);
     if (!options.canonical) {
-      termios t;
-      tcgetattr(slave, &t);
       t.c_lflag &= ~static_cast<tcflag_t>(ICANON);
       t.c_cc[VMIN] = 1;
       t.c_cc[VTIME] = 0;
-      tcsetattr(slave, TCSANOW, &t);
     }
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(err[1], 2);
-    close(slave);
+  });
+  if (pid == 0) {
     if (!options.read_after) {
       execvp(argv[0], argv.data());
       _exit(127);
@@ -387,21 +405,12 @@ ProcessResult run_typing(
   int held = open(slave_name.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   check(held >= 0, "open terminal");
   auto argv = make_argv(path, {});
-  pid_t pid = fork();
-  check(pid >= 0, "fork");
-  if (pid == 0) {
-    setsid();
-    int slave = open(slave_name.c_str(), O_RDWR);  // the controlling terminal
-    termios t;
-    tcgetattr(slave, &t);
+  pid_t pid = fork_on_terminal(slave_name, -1, [](termios& t) {
     t.c_lflag |= ICANON | ECHO;
     // The program's bytes reach the screen as written; it writes CR LF.
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    tcsetattr(slave, TCSANOW, &t);
-    dup2(slave, 0);
-    dup2(slave, 1);
-    dup2(slave, 2);
-    close(slave);
+  });
+  if (pid == 0) {
     execvp(argv[0], argv.data());
     _exit(127);
   }

@@ -4,6 +4,7 @@
 #ifndef LISTIO_TESTS_PROGRAM_EXPECT_H
 #define LISTIO_TESTS_PROGRAM_EXPECT_H
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,28 @@ inline void expect_run(const ProcessResult& run, const std::string& out,
   EXPECT_EQ(run.err, err);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_code, exit_code);
+}
+
+// An input a program rejects at the input statement after its prompt, and
+// that statement's report, e.g. {"abc\n", "F6103", "invalid REAL"}.
+struct FaultCase {
+  const char* typed;
+  const char* code;
+  const char* text;
+};
+
+// Each case's input, as the whole of `program`'s standard input, is
+// rejected with its report, and nothing is written after the prompt: its
+// line is still owed its CR LF when the report goes out, and the end step
+// writes it.
+inline void expect_rejected_after_prompt(
+    const std::string& program, const std::string& prompt,
+    std::initializer_list<FaultCase> cases) {
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    expect_run(run_with_input(program, c.typed), piped({prompt}),
+               read_report(c.code, c.text), 1);
+  }
 }
 
 }  // namespace lio::testing
