@@ -45,7 +45,10 @@ for file in "${files[@]}"; do
 done
 
 # Each file analysed leaves a profile naming the checks that ran on it.
+# The summary gives the fewest and the most checks that ran on one file.
 analysed=0
+fewest=0
+most=0
 for file in "${files[@]}"; do
   profile=$(grep -lF "\"file\": \"$file\"" "$work"/profiles/*.json 2>/dev/null | head -1) || true
   checks=0
@@ -55,9 +58,15 @@ for file in "${files[@]}"; do
     status=1
   else
     analysed=$((analysed + 1))
+    ((fewest == 0 || checks < fewest)) && fewest=$checks
+    ((checks > most)) && most=$checks
   fi
 done
-echo "tidy: ${analysed} of ${#files[@]} listio/ files analysed with" \
-  "$(grep -c '\.wall"' "$profile") checks each;" \
+if [[ $fewest -eq $most ]]; then
+  each="$most checks each"
+else
+  each="$fewest to $most checks each"
+fi
+echo "tidy: ${analysed} of ${#files[@]} listio/ files analysed with $each;" \
   "$([[ $status -eq 0 ]] && echo "no findings" || echo "FINDINGS above")"
 exit "$status"
