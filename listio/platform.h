@@ -1,5 +1,5 @@
 // The one seam between listio and the operating system: the streams, the
-// process's ending, and the floating-point unit's control, each platform's
+// process's two endings, and the floating-point unit's control, each platform's
 // calls kept behind it in a table that tests replace. The x86 floating-point
 // units are also seen outside it, where a fault must show: console.h waits
 // for the x87 unit at each statement boundary, and fp_x86.h names their

@@ -98,6 +98,8 @@ TEST(WriteFaults, FailuresAndTheirReports) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.exit_code, c.exit_code);
+    // A report of a write ends through the C library's exit.
+    EXPECT_FALSE(run.ended_at_once);
   }
 }
 
