@@ -123,13 +123,19 @@ TEST(WriteFaults, OwedLineEndAloneIsWrittenOnABestEffortBasis) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
-int32_t read_int(const FakeSetup& setup, FakeRun* run = nullptr) {
-  int32_t value = 0;
-  FakeRun r = run_fake(setup, [&] {
+// An input statement of one integer variable, which keeps `value` when
+// nothing is read into it.
+FakeRun read_into(const FakeSetup& setup, int32_t& value) {
+  return run_fake(setup, [&] {
     lio_read_begin();
     lio_read_int4(&value);
     lio_read_end();
   });
+}
+
+int32_t read_int(const FakeSetup& setup, FakeRun* run = nullptr) {
+  int32_t value = 0;
+  FakeRun r = read_into(setup, value);
   EXPECT_EQ(r.err, "");
   if (run != nullptr) *run = r;
   return value;
@@ -163,11 +169,7 @@ TEST(StreamFaults, FailedWaitFailsItsTransferInsteadOfRetryingIt) {
     setup.read_faults = {{EAGAIN, 0}, {EAGAIN, 0}};
     setup.poll_error = ENOMEM;
     int32_t value = 0;
-    FakeRun run = run_fake(setup, [&] {
-      lio_read_begin();
-      lio_read_int4(&value);
-      lio_read_end();
-    });
+    FakeRun run = read_into(setup, value);
     SCOPED_TRACE(console);
     EXPECT_EQ(run.err,
               lio::testing::read_report(
@@ -199,11 +201,7 @@ TEST(ReadFaults, ConsoleReadWithoutLineEnd) {
   setup.input = {"12", "345\n"};
   setup.input_is_console = true;
   int32_t value = 0;
-  FakeRun run = run_fake(setup, [&] {
-    lio_read_begin();
-    lio_read_int4(&value);
-    lio_read_end();
-  });
+  FakeRun run = read_into(setup, value);
   EXPECT_EQ(run.err,
             lio::testing::read_report("F6501", "end of file encountered"));
   EXPECT_EQ(value, 0);
@@ -211,11 +209,7 @@ TEST(ReadFaults, ConsoleReadWithoutLineEnd) {
   // is the overlong one that a console line of 131 typed characters is.
   for (size_t length : {129u, 130u, 131u}) {
     setup.input = {std::string(length, '7'), "5\n"};
-    run = run_fake(setup, [&] {
-      lio_read_begin();
-      lio_read_int4(&value);
-      lio_read_end();
-    });
+    run = read_into(setup, value);
     SCOPED_TRACE(length);
     EXPECT_EQ(run.err.substr(0, 22), length < 130 ? "\r\nrun-time error F6501"
                                                   : "\r\nrun-time error F6407");
