@@ -75,7 +75,7 @@ int gather(Unit& u) {
   }
   u.held = 0;
   for (;;) {
-    int got = g_streams->read_input(u.buffer + n, kRecordBuffer - n, false);
+    int got = read_input(u.buffer + n, kRecordBuffer - n, false);
     if (got == kReadFailed) fail(LIO_F6500_READ_FAILED);
     if (got == 0) return n;
     n += got;
@@ -133,7 +133,7 @@ void end_data_without_line_end(Unit& u, int n) {
   if (u.ends_input) fail(LIO_F6501_END_OF_FILE);
   int n;
   if (g_console.input_is_console) {
-    n = g_streams->read_input(u.buffer, kRecordBuffer, true);
+    n = read_input(u.buffer, kRecordBuffer, true);
     if (n == kReadFailed) fail(LIO_F6500_READ_FAILED);
   } else {
     n = gather(u);
@@ -201,7 +201,7 @@ void start_statement() {
   if (g_console.shared() && u.line_pending) {
     // The user types on a fresh line; the flag stays set until the line the
     // user types has been left.
-    g_streams->write_output("\r\n", 2);
+    write_output("\r\n", 2);
     u.last = -1;
   }
   g_statement.last_separator = ',';

@@ -128,6 +128,9 @@ TEST(FpFlags, FaultIsReportedAtTheNextBoundaryWithNothingAfterIt) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, math_report("M6104", "overflow"));
     EXPECT_TRUE(run.exited);
+    // Found at a statement, it still ends the process at once, without the
+    // C library's exit handlers, as a trapped fault does.
+    EXPECT_TRUE(run.ended_at_once);
     EXPECT_EQ(run.exit_code, 1);
   }
 }

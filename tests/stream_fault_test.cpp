@@ -98,6 +98,8 @@ TEST(WriteFaults, FailuresAndTheirReports) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(run.exit_code, c.exit_code);
+    // A report of a write ends through the C library's exit.
+    EXPECT_FALSE(run.ended_at_once);
   }
 }
 
@@ -121,13 +123,19 @@ TEST(WriteFaults, OwedLineEndAloneIsWrittenOnABestEffortBasis) {
   EXPECT_EQ(run.exit_code, 1);
 }
 
-int32_t read_int(const FakeSetup& setup, FakeRun* run = nullptr) {
-  int32_t value = 0;
-  FakeRun r = run_fake(setup, [&] {
+// An input statement of one integer variable, which keeps `value` when
+// nothing is read into it.
+FakeRun read_into(const FakeSetup& setup, int32_t& value) {
+  return run_fake(setup, [&] {
     lio_read_begin();
     lio_read_int4(&value);
     lio_read_end();
   });
+}
+
+int32_t read_int(const FakeSetup& setup, FakeRun* run = nullptr) {
+  int32_t value = 0;
+  FakeRun r = read_into(setup, value);
   EXPECT_EQ(r.err, "");
   if (run != nullptr) *run = r;
   return value;
@@ -150,13 +158,63 @@ TEST(ReadFaults, RefusedInterruptedAndPartReadsAreCarriedOn) {
   EXPECT_EQ(read_int(setup), 12345);
 }
 
+TEST(StreamFaults, FailedWaitFailsItsTransferInsteadOfRetryingIt) {
+  // The stream refuses a transfer and the wait for it fails: trying again
+  // could only be refused again. A read fails with its report; a write fails
+  // as a stream that went away does, which the program outlives.
+  for (bool console : {false, true}) {
+    FakeSetup setup;
+    setup.input = {"12345\n"};
+    setup.input_is_console = console;
+    setup.read_faults = {{EAGAIN, 0}, {EAGAIN, 0}};
+    setup.poll_error = ENOMEM;
+    int32_t value = 0;
+    FakeRun run = read_into(setup, value);
+    SCOPED_TRACE(console);
+    EXPECT_EQ(run.err,
+              lio::testing::read_report(
+                  "F6500", "file not open for reading or file locked"));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.waits, 1);
+    EXPECT_EQ(run.out_at_read.size(), 1u);
+  }
+  FakeSetup setup;
+  setup.write_faults = {{EAGAIN, 0}};
+  setup.poll_error = EINVAL;
+  FakeRun run = run_fake(setup, [] {
+    line("first");
+    line("second");
+  });
+  EXPECT_EQ(run.out, "\r\nsecond\r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(run.exited);
+  EXPECT_EQ(run.waits, 1);
+  EXPECT_EQ(run.write_calls.size(), 3u);
+}
+
 TEST(ReadFaults, ConsoleReadWithoutLineEnd) {
   // In line mode a read without a line end is a line ended by the
-  // end-of-input key: it counts as the whole line.
+  // end-of-input key, which ends the input as the console's Ctrl-Z then
+  // Enter at the end of a line does, whatever came before it; the values
+  // before it on the line are not taken.
   FakeSetup setup;
   setup.input = {"12", "345\n"};
   setup.input_is_console = true;
-  EXPECT_EQ(read_int(setup), 12);
+  int32_t value = 0;
+  FakeRun run = read_into(setup, value);
+  EXPECT_EQ(run.err,
+            lio::testing::read_report("F6501", "end of file encountered"));
+  EXPECT_EQ(value, 0);
+  // Where the buffer has no room for the Ctrl-Z and the line end, the line
+  // is the overlong one that a console line of 131 typed characters is.
+  for (size_t length : {129u, 130u, 131u}) {
+    setup.input = {std::string(length, '7'), "5\n"};
+    run = read_into(setup, value);
+    SCOPED_TRACE(length);
+    EXPECT_EQ(run.err.substr(0, 22), length < 130 ? "\r\nrun-time error F6501"
+                                                  : "\r\nrun-time error F6407");
+    EXPECT_EQ(run.input_discarded, length >= 130);
+  }
   // A terminal left non-canonical gives each key as it is typed; the keys
   // are gathered up to the line end.
   setup.input = {"4", "6", "3", "4", "1", "\n", "7\n"};
@@ -185,10 +243,9 @@ TEST(ReadFaults, OverlongTypedLineDiscardsTheInputTypedAhead) {
   }
 }
 
-// The system's own streams and every one of its calls are in place.
+// Every one of the system's own calls is in place.
 bool system_streams_in_place() {
-  return lio::g_streams == &lio::kSystemStreams &&
-         std::memcmp(&lio::g_system_calls, &lio::kSystemCalls,
+  return std::memcmp(&lio::g_system_calls, &lio::kSystemCalls,
                      sizeof lio::kSystemCalls) == 0;
 }
 
