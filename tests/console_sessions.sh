@@ -11,11 +11,10 @@
 # e.g. tests/console_sessions.sh build/default build/windows /usr/lib/wine/wine64
 # tests/compare_builds.sh runs it when its runner is wine.
 #
-# The end-of-input key: where the Windows session types Ctrl-Z then Enter,
-# the Linux session types its terminal's end-of-input key, Ctrl-D. The
-# console draws its two keys as "^Z" and a line end, the Linux terminal its
-# one key as nothing: that drawing is taken out of the Windows screen before
-# the screens are compared. Everything else on the screens must be the same.
+# Both sides type the same keys, Ctrl-Z then Enter among them: with the
+# terminal's suspend key turned off, a Linux terminal hands Ctrl-Z on as the
+# byte the console gives, and both draw it as "^Z". The screens must be the
+# same throughout.
 # With SHOW_SCREENS set, each session's Linux screen is shown.
 set -uo pipefail
 
@@ -82,17 +81,13 @@ line_drawn() {
   [[ $x -eq 0 && $y -gt $typed_row ]]
 }
 
-# Types one line. A line ending in ^Z ends it with the end-of-input key.
-type_line() {  # side line
-  local side=$1 line=$2
+# Types one line. A line ending in ^Z ends with Ctrl-Z before its Enter.
+type_line() {  # line
+  local line=$1
   if [[ $line == *^Z ]]; then
     line=${line%^Z}
     [[ -n $line ]] && tmux_ send-keys -t s -l -- "$line"
-    if [[ $side == windows ]]; then
-      tmux_ send-keys -t s C-z Enter
-    else
-      tmux_ send-keys -t s C-d
-    fi
+    tmux_ send-keys -t s C-z Enter
     return
   fi
   [[ -n $line ]] && tmux_ send-keys -t s -l -- "$line"
@@ -138,7 +133,7 @@ run_session() {  # side program steps...
     ended && break
     typed_row=$(cursor)
     typed_row=${typed_row#* }
-    type_line "$side" "$step"
+    type_line "$step"
     wait_for "$step_timeout" line_drawn || {
       ok=0
       break
@@ -168,10 +163,6 @@ session() {  # name program report code steps...
   sessions=$((sessions + 1))
   run_session linux "$program" "$@"
   run_session windows "$program" "$@"
-  # The console's drawing of Ctrl-Z then Enter, which the Linux terminal
-  # draws as nothing.
-  sed -i -e 's/\^Z$//' -e 'tz' -e 'b' -e ':z' -e 'N' -e 's/\n//' \
-    "$work/screen.windows"
   if [[ -n ${SHOW_SCREENS:-} ]]; then
     printf '== %s (linux exit %s, windows exit %s)\n' "$name" \
       "$(cat "$work/code.linux")" "$(cat "$work/code.windows")"
