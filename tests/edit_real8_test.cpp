@@ -1,11 +1,11 @@
 // The double editor: its text's form, and its digits against references
 // independent of its method. For every value tested, the text reads back to
-// the same bits through both lio::scan_real8 and std::from_chars; its digits
-// are the shortest and nearest ones std::to_chars gives with no precision;
-// and, by brute force from correctly rounded conversions with a precision,
-// no decimal with one digit fewer reads back to the value. A sample is also
-// checked to be nearer the value than either neighbour of its length that
-// also reads back, by comparison with the value's exact expansion.
+// the same bits through both lio::scan_real8 and the C library's strtod;
+// its digits are the shortest and nearest ones std::to_chars gives with no
+// precision; and, by brute force from correctly rounded conversions with a
+// precision, no decimal with one digit fewer reads back to the value. A sample
+// is also checked to be nearer the value than either neighbour of its length
+// that also reads back, by comparison with the value's exact expansion.
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -131,11 +131,14 @@ Decimal decimal_of(std::string_view text) {
   return d;
 }
 
+// Whether the C library reads the text back as the double with these bits:
+// its strtod is correctly rounded on every target, where std::from_chars on
+// an x87 target can round twice.
 bool reads_back(std::string_view text, uint64_t bits) {
-  double value = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc{} && result.ptr == text.data() + text.size() &&
+  const std::string terminated(text);
+  char* end = nullptr;
+  const double value = std::strtod(terminated.c_str(), &end);
+  return end == terminated.c_str() + terminated.size() &&
          std::bit_cast<uint64_t>(value) == bits;
 }
 
@@ -241,7 +244,7 @@ class Checker {
       return fail(bits, text, "scan_real8 reads it back differently");
     }
     if (!reads_back(text, bits))
-      return fail(bits, text, "from_chars reads it back differently");
+      return fail(bits, text, "strtod reads it back differently");
     if ((bits & ~kSign) == 0) return;
     const double value = std::bit_cast<double>(bits);
     char reference[64];
@@ -358,9 +361,8 @@ TEST(EditReal8, Boundaries) {
   }
   for (int exponent = -325; exponent <= 308; ++exponent) {
     const std::string text = "1e" + std::to_string(exponent);
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const uint64_t bits =
+        std::bit_cast<uint64_t>(std::strtod(text.c_str(), nullptr));
     for (uint64_t near = bits > 2 ? bits - 2 : 0; near <= bits + 2; ++near) {
       checker.check(near);
     }
