@@ -375,12 +375,13 @@ TEST(EditReal8, Boundaries) {
 
 // Random bit patterns from a fixed seed, every one checked against to_chars
 // and read back, one in eight also by brute force for the shortest and one
-// in 64 for the nearest. Natively all ten million; under an emulator a
-// sample, unless LISTIO_LONG asks for all.
+// in 64 for the nearest. All ten million natively (about 18 s of one core);
+// under an emulator or a sanitizer a sample of a million, unless LISTIO_LONG
+// asks for all.
 TEST(EditReal8, RandomBitPatterns) {
   long count = 10000000;
-#ifdef LISTIO_TEST_EMULATOR
-  if (std::getenv("LISTIO_LONG") == nullptr) count = 300000;
+#if defined(LISTIO_TEST_EMULATOR) || defined(__SANITIZE_ADDRESS__)
+  if (std::getenv("LISTIO_LONG") == nullptr) count = 1000000;
 #endif
   Checker checker;
   std::mt19937_64 rng(20261213);
