@@ -203,25 +203,7 @@ Decimal shortest_decimal(uint64_t biased, uint64_t fraction) {
   return shortest_in_interval({c, q}, fraction == 0 && biased > 1);
 }
 
-constexpr uint64_t kPow10[] = {1,
-                               10,
-                               100,
-                               1000,
-                               10000,
-                               100000,
-                               1000000,
-                               10000000,
-                               100000000,
-                               1000000000,
-                               10000000000,
-                               100000000000,
-                               1000000000000,
-                               10000000000000,
-                               100000000000000,
-                               1000000000000000,
-                               10000000000000000,
-                               100000000000000000,
-                               1000000000000000000};
+constexpr const uint64_t (&kPow10)[20] = wide::kPow10Words.entry;
 
 Decimal without_trailing_zeros(Decimal d) {
   if (d.digits % 10 != 0) return d;  // the usual case

@@ -783,26 +783,7 @@ struct ExactDigits {
 };
 
 ExactDigits exact_digits(const RealText& text) {
-  constexpr uint64_t kPow10[] = {1,
-                                 10,
-                                 100,
-                                 1000,
-                                 10000,
-                                 100000,
-                                 1000000,
-                                 10000000,
-                                 100000000,
-                                 1000000000,
-                                 10000000000,
-                                 100000000000,
-                                 1000000000000,
-                                 10000000000000,
-                                 100000000000000,
-                                 1000000000000000,
-                                 10000000000000000,
-                                 100000000000000000,
-                                 1000000000000000000,
-                                 10000000000000000000u};
+  const uint64_t(&kPow10)[20] = wide::kPow10Words.entry;
   ExactDigits exact;
   int taken = 0, in_chunk = 0;
   uint64_t chunk = 0;  // the digits not yet in exact.digits
