@@ -102,7 +102,7 @@ std::vector<Digits> around(const Digits& x) {
   return out;
 }
 
-class Midpoints : public ::testing::Test {
+class Real8Midpoints : public ::testing::Test {
  protected:
   // The value m * 2^e and the texts around it, in random forms.
   void check_value(uint64_t m, long e, Rng& rng) {
@@ -124,7 +124,7 @@ class Midpoints : public ::testing::Test {
   Mismatches mismatches_;
 };
 
-TEST_F(Midpoints, BetweenDoubles) {
+TEST_F(Real8Midpoints, BetweenDoubles) {
   Rng rng(32);
   for (int i = 0; i < 3000; ++i) {
     const long e = uniform(rng, -1074, 971);
@@ -139,7 +139,7 @@ TEST_F(Midpoints, BetweenDoubles) {
 // operands: the midpoint between zero and the least subnormal has 751
 // significant digits below 10^-323, so 800 digits of it meet the largest
 // power of five; the overflow threshold 2^1024 - 2^970 has 309 digits.
-TEST_F(Midpoints, RangeEnds) {
+TEST_F(Real8Midpoints, RangeEnds) {
   Rng rng(33);
   for (int round = 0; round < 4; ++round) {
     check_value((uint64_t{1} << 53) - 1, 971, rng);     // largest double
