@@ -74,6 +74,30 @@ constexpr U128 mul_64x64(uint64_t a, uint64_t b) {
 #endif
 }
 
+// The bytes of a word in the other order: between a word and the bytes of
+// a text, on a big-endian machine.
+constexpr uint64_t byte_swap(uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+static_assert(byte_swap(0x0102030405060708u) == 0x0807060504030201u);
+
+// 10^0 to 10^19, the powers of ten that fit in a word.
+struct Pow10Words {
+  uint64_t entry[20];
+};
+
+constexpr Pow10Words make_pow10_words() {
+  Pow10Words table{};
+  table.entry[0] = 1;
+  for (int i = 1; i < 20; ++i) table.entry[i] = table.entry[i - 1] * 10;
+  return table;
+}
+
+inline constexpr Pow10Words kPow10Words = make_pow10_words();
+static_assert(kPow10Words.entry[19] == 10000000000000000000u);
+
 // ---------------------------------------------------------------------------
 // Powers of ten as 128-bit mantissas, generated at compile time.
 
@@ -104,10 +128,10 @@ struct Pow10Mantissas {
 
 namespace generator {
 
-// Just enough of a big integer for the generator: 2^1024, the powers of
-// five below it and the quotients of the one by the others. 32-bit words
-// keep every step within 64-bit arithmetic.
-struct Big {
+// An unsigned integer of 1056 bits, just enough for the generator: 2^1024,
+// the powers of five below it and the quotients of the one by the others.
+// 32-bit words keep every step within 64-bit arithmetic.
+struct Integer1056 {
   static constexpr int kWords = 33;
   uint32_t word[kWords] = {};
 
@@ -179,7 +203,7 @@ constexpr Pow10Mantissas<kMinQ, kMaxQ> make_pow10_mantissas() {
   static_assert(kMinQ <= 0 && kMaxQ >= 0);
   Pow10Mantissas<kMinQ, kMaxQ> table{};
   table.complete = true;
-  generator::Big five{};
+  generator::Integer1056 five{};
   five.word[0] = 1;
   for (int q = 0; q <= kMaxQ; ++q) {
     if (q > 0) five.multiply_by_5();
@@ -187,7 +211,7 @@ constexpr Pow10Mantissas<kMinQ, kMaxQ> make_pow10_mantissas() {
     table.entry[q - kMinQ] = {five.window(b - 1), q + b - 128,
                               !five.any_below(b - 128)};
   }
-  generator::Big x{};
+  generator::Integer1056 x{};
   x.word[32] = 1;  // 2^1024
   for (int n = 1; n <= -kMinQ; ++n) {
     x.divide_by_5();
