@@ -47,6 +47,9 @@ struct FakeSetup {
   // A terminal in line mode; false for one left non-canonical, which gives
   // each typed key as its own read.
   bool terminal_gives_lines = true;
+  // What reads of a console give after the pending input was discarded: the
+  // lines the user types after that.
+  std::vector<std::string> typed_after_discard = {};
 };
 
 // Runs `body` as a program's main routine: sets up fresh console units, runs
