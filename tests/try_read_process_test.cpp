@@ -21,8 +21,8 @@ std::string field(const std::string& text, size_t width) {
   return std::string(width - text.size(), ' ') + text;
 }
 
-ProcessResult probe(const std::string& scenario,
-                    std::vector<std::string> input, int chunk_delay_ms = 0) {
+ProcessResult probe(const std::string& scenario, std::vector<std::string> input,
+                    int chunk_delay_ms = 0) {
   ProcessOptions options;
   options.env = {"LIO_PROBE=" + scenario};
   options.input = std::move(input);
@@ -43,8 +43,7 @@ TEST(TryReadPipe, NumbersUntilTheEndOfInput) {
        {std::vector<std::string>{"1 2.5 3\n4\n\nx 5\n"},
         std::vector<std::string>{"1 2", ".5 3\n4", "\n\nx", " 5"}}) {
     ProcessResult r = probe("numbers", input, 30);
-    expect_run(r,
-               "first\r\n" + kSkipped + "\r\n" + totals(5, "15.5") + "\r\n",
+    expect_run(r, "first\r\n" + kSkipped + "\r\n" + totals(5, "15.5") + "\r\n",
                "", 0);
   }
   expect_run(probe("numbers", {}), "first\r\n" + totals(0, "0.0") + "\r\n", "",
@@ -71,10 +70,9 @@ TEST(TryReadPipe, AskAgainEndsAtTheEndOfInput) {
 TEST(TryReadPipe, LongTextListAndWideNumbers) {
   const std::string word(3000, 'w');
   expect_run(probe("items", {word + " 1 2 3 4\n"}),
-             "first\r\n" + field("3000", 11) + field("1", 12) +
-                 field("2", 12) + field("3", 12) + "\r\n" +
-                 "-9223372036854775808" + field("1.7976931348623157E+308", 25) +
-                 "\r\n",
+             "first\r\n" + field("3000", 11) + field("1", 12) + field("2", 12) +
+                 field("3", 12) + "\r\n" + "-9223372036854775808" +
+                 field("1.7976931348623157E+308", 25) + "\r\n",
              "", 0);
 }
 
@@ -86,7 +84,8 @@ TEST(TryReadPipe, SignallingDoubleIsAnInvalidOperation) {
 #ifndef _WIN32
 // The probe's scenario reaches the terminal's program through the
 // environment it inherits.
-ProcessResult probe_on_terminal(const char* scenario, const std::string& typed) {
+ProcessResult probe_on_terminal(const char* scenario,
+                                const std::string& typed) {
   setenv("LIO_PROBE", scenario, 1);
   ProcessResult r = run_on_terminal(LISTIO_PROBE, typed);
   unsetenv("LIO_PROBE");
@@ -97,8 +96,8 @@ TEST(TryReadTerminal, NumbersUntilTheEndOfInputKey) {
   // The screen is the pipe's: the line ends owed before each new line, and
   // after the end-of-input key the totals start their own line.
   ProcessResult r = probe_on_terminal("numbers", "1 2\nx\n3\n\x04");
-  expect_run(r, "first\r\n" + kSkipped + "\r\n" + totals(3, "6.0") + "\r\n",
-             "", 0);
+  expect_run(r, "first\r\n" + kSkipped + "\r\n" + totals(3, "6.0") + "\r\n", "",
+             0);
 }
 
 TEST(TryReadTerminal, AskAgain) {
@@ -107,9 +106,10 @@ TEST(TryReadTerminal, AskAgain) {
              "first\r\nvalue?\r\nagain" + field("6101", 11) +
                  "\r\nvalue?\r\ngot" + field("7", 20) + "\r\n",
              "", 0);
-  r = probe_on_terminal("ask", "\x04" "5\n");
-  expect_run(r,
-             "first\r\nvalue?\r\nend" + field("6501", 11) + "\r\n", "", 0);
+  r = probe_on_terminal("ask",
+                        "\x04"
+                        "5\n");
+  expect_run(r, "first\r\nvalue?\r\nend" + field("6501", 11) + "\r\n", "", 0);
 }
 #endif
 
