@@ -153,7 +153,7 @@ void show_record(Record& r) {
   }
   unit.line_pending = true;
   if (size == 0) return;
-  WriteStatus status = g_streams->write_output(bytes, size);
+  WriteStatus status = write_output(bytes, size);
   // Only the content's fate matters: a record that is nothing but an owed
   // line end is written on a best-effort basis.
   if (r.length != 0 && (status == WriteStatus::kDeviceFull ||

@@ -45,6 +45,10 @@ extern FakeState g_fake;
 
 // The system calls that carry out the fakes.
 extern const SystemCalls kFakeCalls;
+// The fakes of the process's two endings (the C library's exit, and the
+// ending at once without it): each becomes an exception that ends the body.
+[[noreturn]] void exit_by_throwing(int code);
+[[noreturn]] void exit_at_once_by_throwing(int code);
 // Standard input as the platform's stream gives the scripted chunks.
 std::vector<std::string> stream_input(const FakeSetup& setup);
 // Discards the input not yet read, as the console's flush does: later reads

@@ -95,9 +95,10 @@ BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
 
 }  // namespace
 
-const SystemCalls detail::kFakeCalls = {fake_read_file, fake_write_file,
-                                        fake_get_console_mode,
-                                        fake_flush_console_input_buffer};
+const SystemCalls detail::kFakeCalls = {
+    fake_read_file,           fake_write_file,
+    fake_get_console_mode,    fake_flush_console_input_buffer,
+    detail::exit_by_throwing, detail::exit_at_once_by_throwing};
 
 // A console ends each typed line with CR LF.
 std::vector<std::string> detail::stream_input(const FakeSetup& setup) {
