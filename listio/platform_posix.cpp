@@ -108,10 +108,11 @@ int read_input(char* buffer, int capacity, bool console) {
     }
   }
   if (static_cast<size_t>(n) == size && buffer[n - 1] != '\n') {
-    // The overlong line ends the program. What else is typed ahead was
+    // The overlong line ends the program, or is lost whole to a statement
+    // that hands the fault to the program. What else is typed ahead was
     // typed for it: the rest of the line and any lines after it are
     // discarded, so that none of it reaches the terminal's next reader (the
-    // shell, which would run it as a command).
+    // shell, which would run it as a command, or the next statement).
     g_system_calls.tcflush(STDIN_FILENO, TCIFLUSH);
   }
   return static_cast<int>(n);

@@ -27,7 +27,7 @@ struct Record {
 };
 
 // Records of the open statement.
-struct Statement {
+struct OutputStatement {
   Record inline_records[kInlineRecords];
   Record* records = inline_records;
   int capacity = kInlineRecords;
@@ -41,7 +41,7 @@ struct Statement {
   Record& current() { return records[count - 1]; }
 };
 
-Statement g_out;
+OutputStatement g_out;
 
 void put_blanks(int count) {
   if (count <= 0) return;
@@ -136,6 +136,15 @@ void place_number(std::string_view number, int field) {
   g_out.room -= width;
 }
 
+// Edits a number with `edit` into a text of at most TextMax characters and
+// places it in its field.
+template <int TextMax, typename Number>
+void place_edited(Number value, int (*edit)(Number, char*), int field) {
+  char text[TextMax];
+  const int length = edit(value, text);
+  place_number({text, static_cast<size_t>(length)}, field);
+}
+
 [[gnu::noinline, noreturn]] void write_failed(WriteStatus status) {
   lio_run_error(status == WriteStatus::kDeviceFull ? LIO_F6422_NO_SPACE
                                                    : LIO_F6421_WRITE_REFUSED);
@@ -188,9 +197,7 @@ void lio_write_text(const char* text, int32_t length) {
 }
 
 void lio_write_int4(int32_t value) {
-  char text[kIntTextMax];
-  const int length = edit_int(value, text);
-  place_number({text, static_cast<size_t>(length)}, kIntField);
+  place_edited<kIntTextMax>(value, edit_int, kIntField);
 }
 
 void lio_write_real4(float value) {
@@ -200,9 +207,23 @@ void lio_write_real4(float value) {
     volatile double widened = value;
     (void)widened;
   }
-  char text[kRealTextMax];
-  const int length = edit_real(value, text);
-  place_number({text, static_cast<size_t>(length)}, kRealField);
+  place_edited<kRealTextMax>(value, edit_real, kRealField);
+}
+
+void lio_write_int8(int64_t value) {
+  place_edited<kInt8TextMax>(value, edit_int8, kInt8Field);
+}
+
+void lio_write_real8(double value) {
+  if (value != value) {
+    // Arithmetic on a signalling not-a-number is an invalid operation; let
+    // it trap as it would in the program's own arithmetic. A quiet one goes
+    // through unnoticed.
+    volatile double operand = value;
+    volatile double quieted = operand + 0.0;
+    (void)quieted;
+  }
+  place_edited<kReal8TextMax>(value, edit_real8, kReal8Field);
 }
 
 void lio_write_end(void) {

@@ -70,6 +70,13 @@ size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
   return n;
 }
 
+void detail::discard_pending_input() {
+  g_fake.run->input_discarded = true;
+  FakeSetup after = *g_fake.setup;
+  after.input = g_fake.setup->typed_after_discard;
+  g_fake.input = ScriptedInput(stream_input(after));
+}
+
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {
   FakeRun run;
   detail::g_fake = {&setup, &run,

@@ -89,8 +89,7 @@ int fake_tcflush(int fd, int queue) {
     errno = EINVAL;
     return -1;
   }
-  g_fake.run->input_discarded = true;
-  g_fake.input.discard();
+  detail::discard_pending_input();
   return 0;
 }
 

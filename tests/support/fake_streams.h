@@ -49,6 +49,9 @@ struct FakeSetup {
   // A terminal in line mode; false for one left non-canonical, which gives
   // each typed key as its own read.
   bool terminal_gives_lines = true;
+  // What reads of a console give after the pending input was discarded: the
+  // lines the user types after that.
+  std::vector<std::string> typed_after_discard = {};
   // When set, every wait for a stream to become ready fails with it.
   int poll_error = 0;
 };

@@ -89,8 +89,7 @@ BOOL WINAPI fake_get_console_mode(HANDLE handle, LPDWORD mode) {
 }
 
 BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
-  g_fake.run->input_discarded = true;
-  g_fake.input.discard();
+  detail::discard_pending_input();
   return TRUE;
 }
 
