@@ -128,7 +128,7 @@ expected_listio=$(
 )
 expected_runtime=$(
   echo "$libdir/liblistio.so.1"
-  echo "$libdir/liblistio.so.1.0.0"
+  echo "$libdir/liblistio.so.$version"
   echo usr/share/lintian/overrides/liblistio1
   docs liblistio1
 )

@@ -133,8 +133,10 @@ if(STEP STREQUAL "install")
                "${lib}/cmake/listio/listioConfigVersion\\.cmake"
                "${lib}/pkgconfig/listio\\.pc")
   if(SHARED)
+    # The library's file is named after the release, VERSION.
+    string(REPLACE "." "\\." version_pattern "${VERSION}")
     list(APPEND patterns "${lib}/liblistio\\.so" "${lib}/liblistio\\.so\\.1"
-                         "${lib}/liblistio\\.so\\.1\\.0\\.0")
+                         "${lib}/liblistio\\.so\\.${version_pattern}")
   endif()
   string(HEX "${SOURCE_DIR}" source_hex)
   string(HEX "${BUILD_DIR}" build_hex)
