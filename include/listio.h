@@ -6,7 +6,8 @@
 // through statements, one open at a time:
 //
 //   output:  lio_write_begin, item operations, lio_write_end
-//   input:   lio_read_begin, one item operation per variable, lio_read_end
+//   input:   lio_read_begin (or lio_try_read_begin), one item operation per
+//            variable, lio_read_end
 //   STOP:    lio_stop
 //
 // C++ programs can use listio.hpp instead: the same statements as single
@@ -14,6 +15,8 @@
 //
 // Failures never return: an input or output fault and a trapped arithmetic
 // fault are reported on standard error and end the process with exit code 1.
+// The one exception is an input statement opened by lio_try_read_begin,
+// which stores its input faults as its outcome for the program to handle.
 //
 // What lio_init (run by the frame before lio_main) changes for the whole
 // process:
@@ -54,6 +57,7 @@
 #ifndef LISTIO_LISTIO_H
 #define LISTIO_LISTIO_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 // The release, also returned by lio_version() for the library actually
@@ -138,22 +142,106 @@ int lio_main(void);
 
 // Output statement. Items are laid out into records (lines) of at most 79
 // characters: a text that reaches the end of a record goes on in the next, a
-// number that does not fit starts a new record. Integers take 11 columns,
-// reals 15, with a blank between two numbers. The records are shown when the
-// statement ends.
+// number that does not fit starts a new record. Numbers are right-justified
+// in fields of 11 columns (int4), 20 (int8), 15 (real4) and 24 (real8), with
+// a blank between two numbers. The records are shown when the statement
+// ends.
+//
+// A real8 item is the shortest decimal that reads back as the same double
+// (of equally short ones, the nearest): fixed form with at least one digit
+// after the point when 1e-4 <= |value| < 1e16 ("2.0", "0.0001"), else
+// d.ddd, E, a sign and two or three exponent digits ("1.0E+16", "5.0E-324");
+// "-0.0" for negative zero. Infinities and not-a-numbers are shown as the
+// real4 item shows them; a signalling not-a-number raises the
+// invalid-operation fault.
 void lio_write_begin(void);
 void lio_write_text(const char* text, int32_t length);
 void lio_write_int4(int32_t value);
 void lio_write_real4(float value);
+void lio_write_int8(int64_t value);
+void lio_write_real8(double value);
 void lio_write_end(void);
 
 // Input statement. A character variable of `length` bytes gets the value's
-// first `length` characters, padded with blanks; no NUL is added.
+// first `length` characters, padded with blanks; no NUL is added. A null
+// value leaves any variable unchanged.
+//
+// An int8 variable takes the integers of an int4 one in its own range; a
+// radix form is a bit pattern of 64 bits ("16#FFFFFFFF" is 4294967295 there,
+// -1 in an int4). A real8 variable takes the decimal's nearest double,
+// however many digits it has; F6102 when that is an infinity.
+//
+// Every input statement that lio_read_begin opens drops the rest of the
+// last line it read.
 void lio_read_begin(void);
 void lio_read_int4(int32_t* variable);
 void lio_read_real4(float* variable);
 void lio_read_char(char* variable, int32_t length);
+void lio_read_int8(int64_t* variable);
+void lio_read_real8(double* variable);
 void lio_read_end(void);
+
+// A text variable: the whole value, however long (a word, or a quoted text
+// with its quotes taken off and a doubled quote standing for one, continued
+// across lines), handed to `sink` once, during this item operation, with
+// `context` as passed. A null value (an empty quoted text '' among them)
+// does not call it, so the variable is left as it was. The text stays valid
+// until `sink` returns; it holds no NUL of its own making. The library grows
+// its own buffer for a long text and ends the process with abort() when
+// memory runs out.
+typedef void (*lio_text_sink)(void* context, const char* text, size_t length);
+void lio_read_text(lio_text_sink sink, void* context);
+
+// An input statement whose outcome the program handles: opened by
+// lio_try_read_begin instead of lio_read_begin, with the same item
+// operations, and ended by lio_read_end, which stores the outcome in
+// `*outcome` (which must stay valid until then). Such a statement reports
+// nothing and never ends the process on its own; what it does for each
+// outcome:
+//
+//   report 0: every variable was served, or a slash ended the list, or null
+//     values left some unchanged.
+//   report LIO_F6501_END_OF_FILE: the input ended before every variable was
+//     served; those served keep their new values. Every later input
+//     statement meets the end again without reading (an ordinary one reports
+//     F6501), on a terminal too, and the output goes on at the start of a
+//     line.
+//   report LIO_F6500_READ_FAILED: a read failed; final like the end.
+//   report LIO_F6407_TERMINAL_BUFFER_OVERFLOW: a typed line was too long; the
+//     whole line is discarded and the next statement waits for a new one.
+//   any other report number (6100, 6101, 6103, 6502, ...): a bad value. The
+//     variables before it keep their new values, it and those after it their
+//     old ones.
+//
+// `count` is how many variables were given a value; a null value or a
+// variable skipped after a slash is not counted.
+//
+// `rest` says what happens to the rest of the statement's last line:
+//
+//   LIO_DROP_LINE_REST: dropped, as by every ordinary statement. After a bad
+//     value the rest of its line is dropped, so the next statement starts on
+//     a new line (a bad value that ended at its line end drops nothing more).
+//   LIO_KEEP_LINE_REST: kept for the next statement, so that values typed
+//     several to a line are taken one statement at a time, as they would be
+//     by one statement. A repeat count not used up carries over to the next
+//     statement; a slash ends only the statement that meets it. Kept values
+//     survive output statements written in between; the line end such output
+//     owes on a terminal is written before the program waits for a new line.
+//     A bad value skips that value alone (a repeated one with all its
+//     repeats): the next statement goes on after it. An ordinary statement
+//     after kept values takes them too, and drops the rest of its last line.
+typedef struct lio_read_status {
+  int32_t report;  // 0, or the number of the report an ordinary statement
+                   // would have given (a value of lio_report_id)
+  int32_t count;   // variables given a value
+} lio_read_status;
+
+typedef enum lio_line_rest {
+  LIO_DROP_LINE_REST,
+  LIO_KEEP_LINE_REST,
+} lio_line_rest;
+
+void lio_try_read_begin(lio_read_status* outcome, lio_line_rest rest);
 
 // STOP: ends any owed line, writes `text` (`length` bytes; the default text
 // when `text` is null) and its CR LF, and ends the process with exit code 0.

@@ -3,11 +3,30 @@
 // still defines lio_main, and the frame and its effects on the process are
 // as described there.
 //
-//   lio::write(items...)      one output statement; no items: an empty record
-//   lio::read(variables...)   one input statement
+//   lio::write(items...)          one output statement; no items: an empty
+//                                 record
+//   lio::read(variables...)       one input statement
+//   lio::try_read(variables...)   one input statement whose outcome the
+//                                 program handles: a lio::ReadStatus
+//   lio::try_read_next(variables...)
+//                                 the same, leaving the rest of its line to
+//                                 the next statement: values typed several
+//                                 to a line are taken one call at a time
 //   lio::stop(), lio::stop(text)
 //
-// Output items:
+// Numbers, in output items and input variables alike:
+//   real     float (15 columns), double (24 columns);
+//   integer  every signed integer type of 32 or 64 bits, by its size: int,
+//            long, long long, int32_t, int64_t (11 columns for 32 bits, 20
+//            for 64; long is 32 bits on Windows and on 32-bit systems, 64
+//            on 64-bit Linux, so its field width differs between them);
+//   list     an array, a std::span or a std::vector of numbers: its
+//            elements in order, at its current size (reading never resizes
+//            it).
+// long double, bool, characters as numbers, unsigned and narrower integer
+// types are refused at compile time, with the conversion to use.
+//
+// Output items also:
 //   text     a string literal or a const char array: up to its terminating
 //            NUL when its last byte is NUL, else all of it (the two have
 //            the same type, so the last byte is what tells a literal from
@@ -15,15 +34,14 @@
 //            (or anything that converts to one without being a pointer, such
 //            as std::string), or a character variable: a non-const char
 //            array or a std::span<const char> / std::span<char>, all of its
-//            characters;
-//   real     float;
-//   integer  int32_t.
+//            characters.
 // A bare `const char*` (its length is not known) and a single `char` (a
 // character or a number?) are refused, as is any other type, at compile time.
 //
-// Input variables: float&, int32_t&, and character variables, char (&)[N] or
-// std::span<char>, which get the value's first characters padded with blanks
-// (no NUL is added).
+// Input variables also: character variables, char (&)[N] or std::span<char>,
+// which get the value's first characters padded with blanks (no NUL is
+// added), and std::string, which gets the whole value, however long, with no
+// padding. A null value leaves any variable unchanged.
 #ifndef LISTIO_LISTIO_HPP
 #define LISTIO_LISTIO_HPP
 
@@ -34,8 +52,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "listio.h"
 
@@ -50,6 +70,11 @@ struct IsCharSpan : std::false_type {};
 template <typename C, std::size_t Extent>
 struct IsCharSpan<std::span<C, Extent>>
     : std::bool_constant<std::is_same_v<std::remove_const_t<C>, char>> {};
+
+template <typename T>
+struct IsSpan : std::false_type {};
+template <typename E, std::size_t Extent>
+struct IsSpan<std::span<E, Extent>> : std::true_type {};
 
 template <typename T>
 struct IsWritableCharSpan : std::false_type {};
@@ -127,32 +152,160 @@ void refuse_text() {
   }
 }
 
+// Character types are never numbers: a char is a character, and the others
+// are as easily meant as one.
+template <typename T>
+inline constexpr bool kIsCharacter =
+    std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
+    std::is_same_v<T, unsigned char> || std::is_same_v<T, wchar_t> ||
+    std::is_same_v<T, char8_t> || std::is_same_v<T, char16_t> ||
+    std::is_same_v<T, char32_t>;
+
+// Bits of an integer type that is an item, 0 for any other type.
+template <typename T>
+consteval int integer_bits() {
+  if constexpr (std::is_integral_v<T> && std::is_signed_v<T> &&
+                !kIsCharacter<T> && !std::is_same_v<T, bool>) {
+    return sizeof(T) == 4 || sizeof(T) == 8 ? static_cast<int>(sizeof(T)) * 8
+                                            : 0;
+  } else {
+    return 0;
+  }
+}
+
+template <typename T>
+consteval bool is_number() {
+  return std::is_same_v<T, float> || std::is_same_v<T, double> ||
+         integer_bits<T>() != 0;
+}
+
+// A list of numbers: its element type, or void when T is none.
+template <typename T>
+struct ListOf {
+  using type = void;
+};
+template <typename E, std::size_t N>
+struct ListOf<E[N]> {
+  using type = E;
+};
+template <typename E, std::size_t Extent>
+struct ListOf<std::span<E, Extent>> {
+  using type = E;
+};
+template <typename E, typename A>
+struct ListOf<std::vector<E, A>> {
+  using type = E;
+};
+
+template <typename T>
+consteval bool is_number_list() {
+  using E = typename ListOf<T>::type;
+  if constexpr (std::is_void_v<E>) {
+    return false;
+  } else {
+    return is_number<std::remove_cv_t<E>>();
+  }
+}
+
+// Refuses a type that looks like a number but is none, saying what to do.
+template <typename Item>
+void refuse_number() {
+  using T = std::remove_cvref_t<Item>;
+  if constexpr (std::is_same_v<T, long double>) {
+    static_assert(kDependentFalse<Item>,
+                  "lio: a long double is no item; use a double "
+                  "(static_cast<double> for an output item)");
+  } else if constexpr (std::is_floating_point_v<T>) {
+    static_assert(kDependentFalse<Item>,
+                  "lio: a real item is a float or a double; use a double "
+                  "(static_cast<double> for an output item)");
+  } else if constexpr (std::is_same_v<T, bool>) {
+    static_assert(kDependentFalse<Item>,
+                  "lio: a bool is not a number; use an int32_t "
+                  "(static_cast<int32_t> for an output item)");
+  } else if constexpr (kIsCharacter<T>) {
+    static_assert(kDependentFalse<Item>,
+                  "lio: a character type is not a number; use an int32_t "
+                  "(static_cast<int32_t> for an output item), or a char "
+                  "array for characters");
+  } else if constexpr (std::is_unsigned_v<T>) {
+    static_assert(kDependentFalse<Item>,
+                  "lio: an unsigned integer is no item; use an int64_t "
+                  "(static_cast<int64_t> for an output item)");
+  } else {
+    static_assert(kDependentFalse<Item>,
+                  "lio: an integer item is of 32 or 64 bits; use an "
+                  "int32_t (static_cast<int32_t> for an output item)");
+  }
+}
+
+template <typename T>
+void write_number(T value) {
+  if constexpr (std::is_same_v<T, float>) {
+    lio_write_real4(value);
+  } else if constexpr (std::is_same_v<T, double>) {
+    lio_write_real8(value);
+  } else if constexpr (integer_bits<T>() == 32) {
+    lio_write_int4(static_cast<int32_t>(value));
+  } else {
+    lio_write_int8(static_cast<int64_t>(value));
+  }
+}
+
+// Reads into the variable itself when its type is the C interface's, else
+// through a copy of it, so that a null value leaves it as it was.
+template <typename T>
+void read_number(T& variable) {
+  if constexpr (std::is_same_v<T, float>) {
+    lio_read_real4(&variable);
+  } else if constexpr (std::is_same_v<T, double>) {
+    lio_read_real8(&variable);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    lio_read_int4(&variable);
+  } else if constexpr (std::is_same_v<T, int64_t>) {
+    lio_read_int8(&variable);
+  } else if constexpr (integer_bits<T>() == 32) {
+    int32_t copy = static_cast<int32_t>(variable);
+    lio_read_int4(&copy);
+    variable = static_cast<T>(copy);
+  } else {
+    int64_t copy = static_cast<int64_t>(variable);
+    lio_read_int8(&copy);
+    variable = static_cast<T>(copy);
+  }
+}
+
 template <typename Item>
 void write_item(const std::remove_reference_t<Item>& item) {
   using T = std::remove_cvref_t<Item>;
-  if constexpr (std::is_same_v<T, float>) {
-    lio_write_real4(item);
-  } else if constexpr (std::is_same_v<T, int32_t>) {
-    lio_write_int4(item);
+  if constexpr (is_number<T>()) {
+    write_number<T>(item);
   } else if constexpr (is_text<Item>()) {
     Text text = text_of<Item>(item);
     lio_write_text(text.data, text.length);
+  } else if constexpr (is_number_list<T>()) {
+    for (const auto& element : item) {
+      write_number<std::remove_cv_t<typename ListOf<T>::type>>(element);
+    }
   } else if constexpr (is_char_pointer<Item>() || std::is_same_v<T, char>) {
     refuse_text<Item>();
-  } else if constexpr (std::is_floating_point_v<T>) {
-    static_assert(kDependentFalse<Item>,
-                  "lio: a real item is a float; convert other floating-point "
-                  "types with static_cast<float>");
-  } else if constexpr (std::is_integral_v<T>) {
-    static_assert(kDependentFalse<Item>,
-                  "lio: an integer item is an int32_t; convert other integer "
-                  "types with static_cast<int32_t>");
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    refuse_number<Item>();
   } else {
     static_assert(kDependentFalse<Item>,
                   "lio: an output item is a text (string literal, "
                   "std::string_view, char array, std::span<const char>), a "
-                  "float or an int32_t");
+                  "number (float, double, a signed integer of 32 or 64 bits) "
+                  "or an array, std::span or std::vector of numbers");
   }
+}
+
+// Hands a text variable's value to the std::string. An allocation failure
+// ends the process (std::terminate) rather than unwinding through the
+// library.
+inline void assign_text(void* context, const char* text,
+                        std::size_t length) noexcept {
+  static_cast<std::string*>(context)->assign(text, length);
 }
 
 template <typename Variable>
@@ -165,16 +318,30 @@ void read_item(Variable&& variable) {
     static_assert(kDependentFalse<Variable>,
                   "lio: a std::span<const char> cannot be read into; use "
                   "std::span<char>");
+  } else if constexpr (is_number_list<T>()) {
+    // A span is a view: a temporary one still reads into its elements.
+    if constexpr (std::is_const_v<typename ListOf<T>::type> ||
+                  (!IsSpan<T>::value &&
+                   (!std::is_lvalue_reference_v<Variable> ||
+                    std::is_const_v<R>))) {
+      static_assert(kDependentFalse<Variable>,
+                    "lio: a list read into must be modifiable: a non-const "
+                    "array or std::vector, or a std::span of non-const "
+                    "numbers");
+    } else {
+      for (auto& element : variable) read_number(element);
+    }
   } else if constexpr (!std::is_lvalue_reference_v<Variable> ||
                        std::is_const_v<R> ||
                        std::is_const_v<std::remove_extent_t<R>>) {
     static_assert(kDependentFalse<Variable>,
-                  "lio: an input item must be a modifiable variable (float, "
-                  "int32_t, char array or std::span<char>)");
-  } else if constexpr (std::is_same_v<T, float>) {
-    lio_read_real4(&variable);
-  } else if constexpr (std::is_same_v<T, int32_t>) {
-    lio_read_int4(&variable);
+                  "lio: an input item must be a modifiable variable (a "
+                  "number, a char array, a std::span<char>, a std::string or "
+                  "a list of numbers)");
+  } else if constexpr (is_number<T>()) {
+    read_number(variable);
+  } else if constexpr (std::is_same_v<T, std::string>) {
+    lio_read_text(assign_text, &variable);
   } else if constexpr (std::is_array_v<T> &&
                        std::is_same_v<std::remove_extent_t<T>, char>) {
     lio_read_char(variable, static_cast<int32_t>(std::extent_v<T>));
@@ -182,15 +349,14 @@ void read_item(Variable&& variable) {
     static_assert(kDependentFalse<Variable>,
                   "lio: a character variable is a char array or a "
                   "std::span<char>; read one character into char[1]");
-  } else if constexpr (std::is_floating_point_v<T>) {
-    static_assert(kDependentFalse<Variable>, "lio: a real variable is a float");
-  } else if constexpr (std::is_integral_v<T>) {
-    static_assert(kDependentFalse<Variable>,
-                  "lio: an integer variable is an int32_t");
+  } else if constexpr (std::is_arithmetic_v<T>) {
+    refuse_number<Variable>();
   } else {
     static_assert(kDependentFalse<Variable>,
-                  "lio: an input item is a float, an int32_t, a char array or "
-                  "a std::span<char>");
+                  "lio: an input item is a number (float, double, a signed "
+                  "integer of 32 or 64 bits), a char array, a "
+                  "std::span<char>, a std::string or an array, std::span or "
+                  "std::vector of numbers");
   }
 }
 
@@ -211,6 +377,67 @@ inline void read(Variables&&... variables) {
   lio_read_begin();
   (detail::read_item<Variables>(static_cast<Variables&&>(variables)), ...);
   lio_read_end();
+}
+
+// The outcome of an input statement that the program handles (see
+// lio_try_read_begin in listio.h for every outcome and what follows it).
+class ReadStatus {
+ public:
+  explicit ReadStatus(const lio_read_status& status) : status_(status) {}
+
+  // Every variable served, or a slash or null values left some unchanged.
+  explicit operator bool() const { return status_.report == 0; }
+  // No more input will come: it ended before every variable was served
+  // (report 6501), or a read failed (6500), which is as final. Every later
+  // input statement meets the same again, so a loop that asks again must
+  // end on this.
+  bool end_of_input() const {
+    return status_.report == LIO_F6501_END_OF_FILE ||
+           status_.report == LIO_F6500_READ_FAILED;
+  }
+  // The number of the report an ordinary statement would have given (6501
+  // at the end of the input, 6103 for a bad real, ...), 0 when none.
+  int report() const { return status_.report; }
+  // How many variables were given a value: a null value, or a variable
+  // skipped after a slash, is not counted.
+  int count() const { return status_.count; }
+
+ private:
+  lio_read_status status_;
+};
+
+// One input statement whose outcome the program handles: a bad value, the
+// end of the input or a failed read is returned instead of being reported.
+// The rest of its last line is dropped, as by lio::read; after a bad value,
+// the rest of that value's line.
+template <typename... Variables>
+inline ReadStatus try_read(Variables&&... variables) {
+  lio_read_status status;
+  lio_try_read_begin(&status, LIO_DROP_LINE_REST);
+  (detail::read_item<Variables>(static_cast<Variables&&>(variables)), ...);
+  lio_read_end();
+  return ReadStatus(status);
+}
+
+// As try_read, but the rest of the line is left for the next statement, so
+// that values typed several to a line or one per line are all taken:
+//
+//   double x;
+//   for (;;) {
+//     lio::ReadStatus s = lio::try_read_next(x);
+//     if (s.end_of_input()) break;
+//     if (!s) { lio::write("not a number, skipped"); continue; }
+//     if (s.count() == 1) ... x is a new value ...
+//   }
+//
+// A bad value skips that value alone; a repeat count carries over.
+template <typename... Variables>
+inline ReadStatus try_read_next(Variables&&... variables) {
+  lio_read_status status;
+  lio_try_read_begin(&status, LIO_KEEP_LINE_REST);
+  (detail::read_item<Variables>(static_cast<Variables&&>(variables)), ...);
+  lio_read_end();
+  return ReadStatus(status);
 }
 
 // STOP with the default text "Stop - Program terminated.".

@@ -14,14 +14,20 @@ namespace lio {
 // Field widths of the numeric items.
 inline constexpr int kIntField = 11;
 inline constexpr int kRealField = 15;
+inline constexpr int kInt8Field = 20;
 
-// Longest text of an edited integer ("-2147483648") and real.
+// Longest text of an edited integer ("-2147483648", "-9223372036854775808")
+// and real.
 inline constexpr int kIntTextMax = 11;
 inline constexpr int kRealTextMax = 15;
+inline constexpr int kInt8TextMax = 20;
 
 // Edits `value` as a decimal integer into `out` (at least kIntTextMax bytes).
 // Returns the length, 1 to 11.
 int edit_int(int32_t value, char* out);
+
+// The same for a 64-bit integer, into at least kInt8TextMax bytes; 1 to 20.
+int edit_int8(int64_t value, char* out);
 
 // Edits `value` into `out` (at least kRealTextMax bytes) with 7 significant
 // digits: fixed form (6 digits after the point) for 1 <= |value| < 1e7,
@@ -44,6 +50,15 @@ struct IntResult {
 // Converts an integer value text (decimal, or radix form "r#digits") to a
 // 32-bit value.
 IntResult scan_int(const char* text, int length);
+
+struct Int8Result {
+  int64_t value;
+  lio_report_id error;  // as IntResult's
+};
+
+// The same for a 64-bit variable: its range, and a radix form is a bit
+// pattern of 64 bits. The radix itself is read as for a 32-bit one.
+Int8Result scan_int8(const char* text, int length);
 
 struct RealResult {
   float value;

@@ -1,16 +1,21 @@
 #include "convert.h"
 
 namespace lio {
+namespace {
 
-int edit_int(int32_t value, char* out) {
-  // Negate in unsigned arithmetic so that -2147483648 has a magnitude.
-  uint32_t magnitude = static_cast<uint32_t>(value);
+// One editor for both widths: the digits of the magnitude, most significant
+// first, after a '-' for a negative value.
+template <typename Signed, typename U>
+int edit(Signed value, char* out) {
+  // Negate in unsigned arithmetic so that the most negative value has a
+  // magnitude.
+  U magnitude = static_cast<U>(value);
   int length = 0;
   if (value < 0) {
-    magnitude = 0u - magnitude;
+    magnitude = U{0} - magnitude;
     out[length++] = '-';
   }
-  char digits[10];
+  char digits[20];  // the digits of the largest 64-bit magnitude
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + magnitude % 10);
@@ -18,6 +23,16 @@ int edit_int(int32_t value, char* out) {
   } while (magnitude != 0);
   while (count > 0) out[length++] = digits[--count];
   return length;
+}
+
+}  // namespace
+
+int edit_int(int32_t value, char* out) {
+  return edit<int32_t, uint32_t>(value, out);
+}
+
+int edit_int8(int64_t value, char* out) {
+  return edit<int64_t, uint64_t>(value, out);
 }
 
 }  // namespace lio

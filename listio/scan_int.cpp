@@ -4,7 +4,8 @@
 // In two stages: the text is split into its parts by its form, then each
 // part is read for its value. A part's faults are found left to right, so
 // the first fault in the text decides the report, as a reader going through
-// it once would find it.
+// it once would find it. One scanner serves both widths: only the limits
+// and the bit pattern of the radix form follow the variable's width.
 #include <cstring>
 #include <string_view>
 
@@ -13,8 +14,6 @@
 namespace lio {
 namespace {
 
-constexpr uint32_t kMaxInt = 2147483647u;
-constexpr uint32_t kMaxUnsigned = 4294967295u;
 constexpr uint32_t kDefaultRadix = 16;  // of "#digits" and "0#digits"
 
 // The parts of an integer text.
@@ -58,29 +57,39 @@ uint32_t digit_value(unsigned char c) {
   return 36;
 }
 
+// The magnitude of a text for a variable whose unsigned twin is U.
+template <typename U>
 struct Magnitude {
-  uint32_t value;
+  U value;
   lio_report_id error;
 };
 
-// The decimal digits' value, at most kMaxInt.
-Magnitude decimal_value(std::string_view digits) {
-  uint32_t value = 0;
+// The largest positive value of the variable.
+template <typename U>
+constexpr U kMaxSigned = static_cast<U>(~U{0}) >> 1;
+
+// The decimal digits' value, at most the largest positive value.
+template <typename U>
+Magnitude<U> decimal_value(std::string_view digits) {
+  U value = 0;
   for (const char ch : digits) {
     const unsigned char c = static_cast<unsigned char>(ch);
     if (c < '0' || c > '9') return {0, LIO_F6101_INVALID_INTEGER};
-    const uint32_t d = c - '0';
-    if (value > (kMaxInt - d) / 10) return {0, LIO_F6100_INTEGER_OVERFLOW};
+    const U d = c - '0';
+    if (value > (kMaxSigned<U> - d) / 10) {
+      return {0, LIO_F6100_INTEGER_OVERFLOW};
+    }
     value = value * 10 + d;
   }
   return {value, kNoReport};
 }
 
-// The digits' value in `radix`: at most kMaxInt in radix 10, else any
-// 32-bit pattern.
-Magnitude radix_value(std::string_view digits, uint32_t radix) {
-  const uint32_t limit = radix == 10 ? kMaxInt : kMaxUnsigned;
-  uint32_t value = 0;
+// The digits' value in `radix`: at most the largest positive value in radix
+// 10, else any bit pattern of the variable's width.
+template <typename U>
+Magnitude<U> radix_value(std::string_view digits, uint32_t radix) {
+  const U limit = radix == 10 ? kMaxSigned<U> : static_cast<U>(~U{0});
+  U value = 0;
   for (const char ch : digits) {
     if (ch == '#') return {0, LIO_F6302_MULTIPLE_RADIX};
     const uint32_t d = digit_value(static_cast<unsigned char>(ch));
@@ -93,30 +102,42 @@ Magnitude radix_value(std::string_view digits, uint32_t radix) {
 
 // The magnitude of the split text: its decimal part, or in the radix form
 // the digits in the radix the decimal part names (no digits or 0 naming the
-// default).
-Magnitude magnitude_of(const IntText& parts) {
-  const Magnitude decimal = decimal_value(parts.decimal);
-  if (decimal.error != kNoReport || !parts.radix_form) return decimal;
-  const uint32_t radix = decimal.value != 0 ? decimal.value : kDefaultRadix;
+// default). The radix is read as a 32-bit number whatever the variable.
+template <typename U>
+Magnitude<U> magnitude_of(const IntText& parts) {
+  if (!parts.radix_form) return decimal_value<U>(parts.decimal);
+  const Magnitude<uint32_t> named = decimal_value<uint32_t>(parts.decimal);
+  if (named.error != kNoReport) return {0, named.error};
+  const uint32_t radix = named.value != 0 ? named.value : kDefaultRadix;
   if (radix == 1 || radix > 36) return {0, LIO_F6303_ILLEGAL_RADIX};
-  return radix_value(parts.digits, radix);
+  return radix_value<U>(parts.digits, radix);
+}
+
+// The one value whose magnitude is above the largest positive one is
+// accepted only as its own decimal text: `min_text`.
+template <typename Result, typename U>
+Result scan(const char* text, int length, std::string_view min_text) {
+  using Signed = decltype(Result::value);
+  if (static_cast<size_t>(length) == min_text.size() &&
+      std::memcmp(text, min_text.data(), min_text.size()) == 0) {
+    return {static_cast<Signed>(kMaxSigned<U> + 1), kNoReport};
+  }
+  const IntText parts = split(
+      std::string_view(text, static_cast<size_t>(length > 0 ? length : 0)));
+  const Magnitude<U> m = magnitude_of<U>(parts);
+  if (m.error != kNoReport) return {0, m.error};
+  const U bits = parts.negative ? static_cast<U>(U{0} - m.value) : m.value;
+  return {static_cast<Signed>(bits), kNoReport};
 }
 
 }  // namespace
 
 IntResult scan_int(const char* text, int length) {
-  // The one value whose magnitude is above kMaxInt, in the one text that
-  // reaches it.
-  static constexpr char kMin[] = "-2147483648";
-  if (length == sizeof kMin - 1 && std::memcmp(text, kMin, length) == 0) {
-    return {-2147483647 - 1, kNoReport};
-  }
-  const IntText parts = split(
-      std::string_view(text, static_cast<size_t>(length > 0 ? length : 0)));
-  const Magnitude m = magnitude_of(parts);
-  if (m.error != kNoReport) return {0, m.error};
-  const uint32_t bits = parts.negative ? 0u - m.value : m.value;
-  return {static_cast<int32_t>(bits), kNoReport};
+  return scan<IntResult, uint32_t>(text, length, "-2147483648");
+}
+
+Int8Result scan_int8(const char* text, int length) {
+  return scan<Int8Result, uint64_t>(text, length, "-9223372036854775808");
 }
 
 }  // namespace lio

@@ -18,6 +18,11 @@ std::string int_text(int32_t value) {
   return std::string(out, static_cast<size_t>(lio::edit_int(value, out)));
 }
 
+std::string int8_text(int64_t value) {
+  char out[lio::kInt8TextMax];
+  return std::string(out, static_cast<size_t>(lio::edit_int8(value, out)));
+}
+
 struct RealCase {
   uint32_t bits;
   const char* text;
@@ -71,6 +76,29 @@ TEST(EditInt, Extremes) {
   EXPECT_EQ(int_text(-1), "-1");
   EXPECT_EQ(int_text(2147483647), "2147483647");
   EXPECT_EQ(int_text(-2147483647 - 1), "-2147483648");
+}
+
+TEST(EditInt, SixtyFourBitExtremes) {
+  struct Case {
+    int64_t value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {-1, "-1"},
+      {9, "9"},
+      {10, "10"},
+      {-2147483648LL, "-2147483648"},
+      {4294967296LL, "4294967296"},
+      {999999999999999999LL, "999999999999999999"},
+      {1000000000000000000LL, "1000000000000000000"},
+      {INT64_MAX, "9223372036854775807"},
+      {-INT64_MAX, "-9223372036854775807"},
+      {INT64_MIN, "-9223372036854775808"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(int8_text(c.value), c.text);
+  // The longest text fills the field.
+  EXPECT_EQ(int8_text(INT64_MIN).size(), static_cast<size_t>(lio::kInt8Field));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// The integer scanner against a plain 128-bit reading of the same rules,
-// on boundary texts and on random texts of every form.
+// The integer scanners of both widths against a plain reading of the same
+// rules with overflow-checked 64-bit steps, on boundary texts and on random
+// texts of every form.
 #include <cstdint>
 #include <ostream>
 #include <random>
@@ -14,7 +15,7 @@
 namespace {
 
 struct Outcome {
-  int32_t value;  // 0 when error is set
+  int64_t value;  // 0 when error is set
   int error;
   bool operator==(const Outcome&) const = default;
 };
@@ -24,56 +25,81 @@ std::ostream& operator<<(std::ostream& os, const Outcome& o) {
   return os << o.value;
 }
 
-Outcome scan(std::string_view text) {
+// The scanner of a variable of `bits` bits, 32 or 64.
+Outcome scan(std::string_view text, int bits) {
   const lio::testing::ExactText exact(text);
-  lio::IntResult r = lio::scan_int(exact.data(), exact.size());
+  if (bits == 32) {
+    lio::IntResult r = lio::scan_int(exact.data(), exact.size());
+    if (r.error != 0) return {0, r.error};
+    return {r.value, 0};
+  }
+  lio::Int8Result r = lio::scan_int8(exact.data(), exact.size());
   if (r.error != 0) return {0, r.error};
   return {r.value, 0};
 }
 
-// The rules, read left to right; the first fault met decides the error.
-// Values are checked against their limit after every digit, so they stay
-// below 2^32 * 36 + 36: a 64-bit integer holds every step.
-Outcome oracle(std::string_view text) {
-  if (text == "-2147483648") return {INT32_MIN, 0};
+// value * radix + digit, or false when that leaves 64 bits.
+bool step(uint64_t& value, uint64_t radix, uint64_t digit) {
+  return !__builtin_mul_overflow(value, radix, &value) &&
+         !__builtin_add_overflow(value, digit, &value);
+}
+
+// The rules for a variable of `bits` bits, read left to right; the first
+// fault met decides the error. Every step is checked for leaving 64 bits
+// before it is compared with the variable's limit. The radix is read as a
+// 32-bit number, whatever the variable.
+Outcome oracle(std::string_view text, int bits) {
+  const uint64_t max_signed = bits == 32 ? INT32_MAX : INT64_MAX;
+  const uint64_t max_pattern = bits == 32 ? UINT32_MAX : UINT64_MAX;
+  if (text == (bits == 32 ? "-2147483648" : "-9223372036854775808")) {
+    return {bits == 32 ? INT32_MIN : INT64_MIN, 0};
+  }
   size_t i = 0;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
     negative = text[i++] == '-';
   }
-  auto finish = [negative](int64_t magnitude) {
-    uint32_t bits = static_cast<uint32_t>(magnitude);
-    if (negative) bits = ~bits + 1;
-    return Outcome{static_cast<int32_t>(bits), 0};
+  auto finish = [negative, bits](uint64_t magnitude) {
+    uint64_t pattern = negative ? ~magnitude + 1 : magnitude;
+    if (bits == 32) {
+      return Outcome{static_cast<int32_t>(static_cast<uint32_t>(pattern)), 0};
+    }
+    return Outcome{static_cast<int64_t>(pattern), 0};
   };
 
-  int64_t value = 0;
+  // The radix form: a '#' before any NUL or Ctrl-Z.
+  const size_t cut = text.find_first_of(std::string_view("#\0\x1a", 3));
+  const bool radix_form = cut < text.size() && text[cut] == '#';
+  uint64_t value = 0;
   bool digits = false;
   for (; i < text.size(); ++i) {
     char c = text[i];
     if (c == '\0' || c == '\x1a') return finish(value);  // the rest ignored
     if (c == '#') break;
     if (c < '0' || c > '9') return {0, LIO_F6101_INVALID_INTEGER};
-    value = value * 10 + (c - '0');
+    const uint64_t limit = radix_form ? INT32_MAX : max_signed;
+    if (!step(value, 10, static_cast<uint64_t>(c - '0')) || value > limit) {
+      return {0, LIO_F6100_INTEGER_OVERFLOW};
+    }
     digits = true;
-    if (value > INT32_MAX) return {0, LIO_F6100_INTEGER_OVERFLOW};
   }
   if (i == text.size()) return finish(value);
 
-  int64_t radix = digits && value != 0 ? value : 16;
+  uint64_t radix = digits && value != 0 ? value : 16;
   if (radix < 2 || radix > 36) return {0, LIO_F6303_ILLEGAL_RADIX};
-  int64_t limit = radix == 10 ? INT32_MAX : UINT32_MAX;
+  const uint64_t limit = radix == 10 ? max_signed : max_pattern;
   value = 0;
   for (++i; i < text.size(); ++i) {
     char c = text[i];
     if (c == '#') return {0, LIO_F6302_MULTIPLE_RADIX};
-    int d = 99;
+    uint64_t d = 99;
     if (c >= '0' && c <= '9') d = c - '0';
     if (c >= 'a' && c <= 'z') d = c - 'a' + 10;
     if (c >= 'A' && c <= 'Z') d = c - 'A' + 10;
     if (d >= radix) return {0, LIO_F6101_INVALID_INTEGER};
-    value = value * radix + d;
-    if (value > limit) return {0, LIO_F6100_INTEGER_OVERFLOW};
+    if (!step(value, radix, d) || value > limit) {
+      return {0, LIO_F6100_INTEGER_OVERFLOW};
+    }
   }
   return finish(value);
 }
@@ -90,25 +116,91 @@ std::string in_radix(uint64_t v, int radix, bool upper) {
 }
 
 void expect_all(const std::vector<std::string>& texts) {
-  for (const std::string& text : texts) {
-    EXPECT_EQ(scan(text), oracle(text)) << "text \"" << text << "\"";
+  for (int bits : {32, 64}) {
+    for (const std::string& text : texts) {
+      EXPECT_EQ(scan(text, bits), oracle(text, bits))
+          << "text \"" << text << "\" for " << bits << " bits";
+    }
   }
 }
 
 TEST(ScanIntOracle, OracleReadsTheRules) {
-  EXPECT_EQ(oracle("-2147483648"), (Outcome{INT32_MIN, 0}));
-  EXPECT_EQ(oracle("+2147483648"), (Outcome{0, LIO_F6100_INTEGER_OVERFLOW}));
-  EXPECT_EQ(oracle("-16#FFFFFFFF"), (Outcome{1, 0}));
-  EXPECT_EQ(oracle("#7f"), (Outcome{127, 0}));
-  EXPECT_EQ(oracle("0#10"), (Outcome{16, 0}));
-  EXPECT_EQ(oracle("1#0"), (Outcome{0, LIO_F6303_ILLEGAL_RADIX}));
-  EXPECT_EQ(oracle("37#0"), (Outcome{0, LIO_F6303_ILLEGAL_RADIX}));
-  EXPECT_EQ(oracle("2#102"), (Outcome{0, LIO_F6101_INVALID_INTEGER}));
-  EXPECT_EQ(oracle("8#7#7"), (Outcome{0, LIO_F6302_MULTIPLE_RADIX}));
-  EXPECT_EQ(oracle("10#2147483648"), (Outcome{0, LIO_F6100_INTEGER_OVERFLOW}));
-  EXPECT_EQ(oracle("16#"), (Outcome{0, 0}));
-  EXPECT_EQ(oracle(std::string_view("12\0x#", 5)), (Outcome{12, 0}));
-  EXPECT_EQ(oracle("-12\x1a#zz"), (Outcome{-12, 0}));
+  struct Case {
+    const char* text;
+    int bits;
+    Outcome outcome;
+  };
+  const Outcome kOverflow{0, LIO_F6100_INTEGER_OVERFLOW};
+  const Case cases[] = {
+      {"-2147483648", 32, {INT32_MIN, 0}},
+      {"+2147483648", 32, kOverflow},
+      {"-16#FFFFFFFF", 32, {1, 0}},
+      {"#7f", 32, {127, 0}},
+      {"0#10", 32, {16, 0}},
+      {"1#0", 32, {0, LIO_F6303_ILLEGAL_RADIX}},
+      {"37#0", 32, {0, LIO_F6303_ILLEGAL_RADIX}},
+      {"2#102", 32, {0, LIO_F6101_INVALID_INTEGER}},
+      {"8#7#7", 32, {0, LIO_F6302_MULTIPLE_RADIX}},
+      {"10#2147483648", 32, kOverflow},
+      {"16#", 32, {0, 0}},
+      {"-12\x1a#zz", 32, {-12, 0}},
+      {"2147483648", 64, {2147483648, 0}},
+      {"-9223372036854775808", 64, {INT64_MIN, 0}},
+      {"9223372036854775808", 64, kOverflow},
+      {"16#FFFFFFFF", 64, {4294967295, 0}},
+      {"16#FFFFFFFFFFFFFFFF", 64, {-1, 0}},
+      {"16#10000000000000000", 64, kOverflow},
+      {"10#9223372036854775808", 64, kOverflow},
+      {"4294967296#1", 64, kOverflow},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(oracle(c.text, c.bits), c.outcome) << c.text << " " << c.bits;
+  }
+  EXPECT_EQ(oracle(std::string_view("12\0x#", 5), 32), (Outcome{12, 0}));
+}
+
+// The 64-bit variable at both ends of its range in every radix form, and the
+// 32-bit patterns it now holds as positive values, as values the scanner
+// must give exactly.
+TEST(ScanIntOracle, SixtyFourBitEnds) {
+  struct Case {
+    const char* text;
+    int64_t value;
+  };
+  const Case cases[] = {
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775807", -INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"10#9223372036854775807", INT64_MAX},
+      {"-10#9223372036854775807", -INT64_MAX},
+      {"2#111111111111111111111111111111111111111111111111111111111111111",
+       INT64_MAX},
+      {"2#1000000000000000000000000000000000000000000000000000000000000000",
+       INT64_MIN},
+      {"8#1777777777777777777777", -1},
+      {"8#777777777777777777777", INT64_MAX},
+      {"16#7FFFFFFFFFFFFFFF", INT64_MAX},
+      {"#8000000000000000", INT64_MIN},
+      {"0#ffffffffffffffff", -1},
+      {"-16#FFFFFFFFFFFFFFFF", 1},
+      {"36#1y2p0ij32e8e8", INT64_MIN},
+      {"36#1Y2P0IJ32E8E9", INT64_MIN + 1},
+      {"16#FFFFFFFF", 4294967295},
+      {"16#80000000", 2147483648},
+      {"2147483648", 2147483648},
+      {"-2147483649", -2147483649},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.text, 64), (Outcome{c.value, 0})) << c.text;
+  }
+  for (const char* text :
+       {"9223372036854775808", "-9223372036854775809", "10#9223372036854775808",
+        "16#10000000000000000",
+        "2#10000000000000000000000000000000000000000000000000000000000000000",
+        "8#2000000000000000000000", "36#3w5e11264sgsg",
+        "99999999999999999999"}) {
+    EXPECT_EQ(scan(text, 64), (Outcome{0, LIO_F6100_INTEGER_OVERFLOW})) << text;
+  }
 }
 
 TEST(ScanIntOracle, Boundaries) {
@@ -161,12 +253,22 @@ TEST(ScanIntOracle, Boundaries) {
       "16#80000000",
       "-10#2147483647",
       "-10#2147483648",
+      "9223372036854775807",
+      "9223372036854775808",
+      "-9223372036854775808",
+      "-9223372036854775809",
+      "18446744073709551615",
+      "18446744073709551616",
+      "36#zzzzzzzzzzzzz",
+      "16#10000000000000000",
+      "-10#9223372036854775808",
   };
   for (int radix = 0; radix <= 37; ++radix) {
     std::string prefix = std::to_string(radix) + "#";
     for (uint64_t v :
          {uint64_t{0}, uint64_t{1}, uint64_t{2147483647}, uint64_t{2147483648},
-          uint64_t{4294967295}, uint64_t{4294967296}}) {
+          uint64_t{4294967295}, uint64_t{4294967296}, uint64_t{INT64_MAX},
+          uint64_t{INT64_MAX} + 1, uint64_t{UINT64_MAX}}) {
       int r = radix >= 2 && radix <= 36 ? radix : 16;
       for (bool upper : {false, true}) {
         std::string digits = in_radix(v, r, upper);
@@ -208,12 +310,18 @@ TEST(ScanIntOracle, RandomTexts) {
     }
     // A value near a limit or anywhere, in digits of the radix.
     uint64_t v;
-    switch (pick(0, 3)) {
+    switch (pick(0, 5)) {
       case 0:
         v = 2147483647u + pick(-3, 3);
         break;
       case 1:
         v = 4294967295u + pick(-3, 3);
+        break;
+      case 2:
+        v = uint64_t{INT64_MAX} + pick(-3, 3);
+        break;
+      case 3:
+        v = UINT64_MAX - static_cast<uint64_t>(pick(0, 3));
         break;
       default:
         v = rng() >> pick(0, 63);
@@ -230,10 +338,11 @@ TEST(ScanIntOracle, RandomTexts) {
                            : static_cast<char>(pick(0, 255));
       text.insert(at, 1, c);
     }
-    Outcome got = scan(text), want = oracle(text);
+    const int bits = i % 2 == 0 ? 32 : 64;
+    Outcome got = scan(text, bits), want = oracle(text, bits);
     if (got != want && ++mismatches <= 20) {
-      ADD_FAILURE() << "text \"" << text << "\": got " << got << ", want "
-                    << want;
+      ADD_FAILURE() << "text \"" << text << "\" for " << bits << " bits: got "
+                    << got << ", want " << want;
     }
   }
   EXPECT_EQ(mismatches, 0);
