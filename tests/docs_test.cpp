@@ -28,10 +28,11 @@
 //   program NAME             a whole C++ program, built with the README's
 //                            cmake-cxx project against the installed package
 //   file NAME                the text of a file that a pipe block reads
-//   pipe PROGRAM FILE        what PROGRAM (an example or a README program)
-//                            writes given the file block FILE on a pipe; it
-//                            must end, with exit status 0 and nothing on
-//                            standard error
+//   pipe PROGRAM [FILE]      what PROGRAM (an example or a README program)
+//                            writes given the file block FILE on a pipe
+//                            (an empty pipe without FILE); it must end,
+//                            with exit status 0 and nothing on standard
+//                            error
 // INPUT is a line of input; `|` separates lines.
 #include <unistd.h>
 
@@ -554,14 +555,17 @@ TEST_F(Documents, ExamplesOnATerminalAndOnAPipe) {
   EXPECT_FALSE(pipes.empty());
   for (const Block& block : pipes) {
     SCOPED_TRACE(block.where);
-    const std::string file = trim(block.args.substr(block.args.find(' ') + 1));
-    std::vector<Block> files;
-    for (const Block& candidate : of_kind(*readme_, "file")) {
-      if (candidate.args == file) files.push_back(candidate);
-    }
-    ASSERT_EQ(files.size(), 1u) << "not one file block named " << file;
     ProcessOptions options;
-    options.input = {files[0].text};
+    const size_t blank = block.args.find(' ');
+    if (blank != std::string::npos) {
+      const std::string file = trim(block.args.substr(blank + 1));
+      std::vector<Block> files;
+      for (const Block& candidate : of_kind(*readme_, "file")) {
+        if (candidate.args == file) files.push_back(candidate);
+      }
+      ASSERT_EQ(files.size(), 1u) << "not one file block named " << file;
+      options.input = {files[0].text};
+    }
     ProcessResult run = run_process(program(program_of(block)), options);
     EXPECT_FALSE(run.timed_out) << "it did not end at the end of input";
     EXPECT_EQ(run.exit_code, 0);
