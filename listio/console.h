@@ -18,6 +18,9 @@ struct Unit {
   bool line_pending = false;  // a shown record still owes its CR LF
   bool mid_line = false;      // input so far ended inside a line
   bool ends_input = false;    // the next line after the buffer ends the input
+  // A read failed, and every later statement meets the failure again (only
+  // a statement whose outcome the program handles goes on after one).
+  bool read_failed = false;
   // Bytes after `last` that the next refill serves first: the start of a
   // line that a full buffer of redirected input could not end.
   int32_t held = 0;

@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "convert.h"
+#include "edit_text.h"
 #include "wide.h"
 
 namespace lio {
@@ -89,7 +90,7 @@ static_assert(mantissas_normalised());
 // more, and scaling by 10^(18 - that estimate) gives 18 or 19 digits. One
 // lookup gives the estimate and the whole scaling, so nothing on the way to
 // the product depends on more than the exponent bits.
-struct Scale {
+struct BinadeScaling {
   uint64_t high;
   uint64_t low;
   uint32_t multiplier;
@@ -102,13 +103,13 @@ constexpr int kMaxBinaryExponent = 127;
 
 constexpr auto make_scale_table() {
   struct Table {
-    Scale entry[kMaxBinaryExponent - kMinBinaryExponent + 1];
+    BinadeScaling entry[kMaxBinaryExponent - kMinBinaryExponent + 1];
   } table{};
   for (int l = kMinBinaryExponent; l <= kMaxBinaryExponent; ++l) {
     // floor(l * log10 2), exact for |l| < 1650.
     const int p_estimate = ((l * 78913) >> 18) + 1;
     const Pow10& pow10 = kPow10Ceil.entry[18 - p_estimate - kMinQ];
-    Scale& scale = table.entry[l - kMinBinaryExponent];
+    BinadeScaling& scale = table.entry[l - kMinBinaryExponent];
     scale.high = pow10.mantissa.high;
     scale.low = pow10.mantissa.low;
     scale.multiplier = pow10.multiplier;
@@ -125,7 +126,7 @@ constexpr auto kScales = make_scale_table();
 // that part is below 2^107 and the result at least 2^56, so what is left of
 // the shift is at most 51 (within what wide::shift_right takes).
 constexpr bool shifts_in_range() {
-  for (const Scale& scale : kScales.entry) {
+  for (const BinadeScaling& scale : kScales.entry) {
     if (scale.shift < 0 || scale.shift > 51) return false;
   }
   return true;
@@ -134,7 +135,7 @@ static_assert(shifts_in_range());
 
 // floor(m * 2^(l - 23) * 10^(18 - estimate of P)), for a 24-bit m: 18 or
 // 19 digits.
-constexpr uint64_t scaled_floor(uint32_t m, const Scale& scale) {
+constexpr uint64_t scaled_floor(uint32_t m, const BinadeScaling& scale) {
   uint64_t factor = m;
   if (scale.multiplier != 1) factor *= scale.multiplier;  // below 1e-37
   const wide::U128 upper = wide::mul_64x64(factor, scale.high) +
@@ -149,7 +150,7 @@ constexpr uint64_t scaled_floor(uint32_t m, const Scale& scale) {
 // each binary exponent n grows with m, so the least m that reaches
 // 10^18 - 5 settles it: it must give 19 digits.
 constexpr bool no_carry_into_a_new_digit() {
-  for (const Scale& scale : kScales.entry) {
+  for (const BinadeScaling& scale : kScales.entry) {
     uint32_t low = uint32_t{1} << 23, high = uint32_t{1} << 24;
     while (low < high) {  // the least m in [low, high) that reaches it
       const uint32_t middle = low + (high - low) / 2;
@@ -167,48 +168,16 @@ constexpr bool no_carry_into_a_new_digit() {
 }
 static_assert(no_carry_into_a_new_digit());
 
-// "00" to "99".
-constexpr auto make_digit_pairs() {
-  struct Pairs {
-    char text[200];
-  } pairs{};
-  for (size_t i = 0; i < 100; ++i) {
-    pairs.text[2 * i] = static_cast<char>('0' + i / 10);
-    pairs.text[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}
-
-constexpr auto kDigitPairs = make_digit_pairs();
-
-void put_pair(uint32_t value, char* out) {
-  std::memcpy(out, kDigitPairs.text + 2 * static_cast<size_t>(value), 2);
-}
-
-int edit_special(uint32_t bits, char* out) {
-  uint32_t fraction = bits & 0x7fffffu;
-  const char* marker;
-  if (fraction == 0) {
-    marker = "1#INF";
-  } else {
-    // Widening quiets a signalling not-a-number by setting the top fraction
-    // bit; the marker is chosen on the widened value.
-    fraction |= 0x400000u;
-    marker = (bits >> 31) != 0 && fraction == 0x400000u ? "1#IND" : "1#QNAN";
-  }
-  int length = static_cast<int>(std::strlen(marker));
-  std::memcpy(out, marker, static_cast<size_t>(length));
-  std::memset(out + length, '.', static_cast<size_t>(13 - length));
-  return 13;
-}
-
 }  // namespace
 
 int edit_real(float value, char* out) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const uint32_t biased = (bits >> 23) & 0xffu;
   const uint32_t fraction = bits & 0x7fffffu;
-  if (biased == 0xffu) return edit_special(bits, out);
+  if (biased == 0xffu) {
+    return edit_text::edit_marker((bits >> 31) != 0, fraction, 0x400000u,
+                                  kRealMarkerLength, out);
+  }
   if (biased == 0 && fraction == 0) {
     std::copy_n("0.000000E+00", 12, out);
     return 12;
@@ -228,7 +197,8 @@ int edit_real(float value, char* out) {
   }
 
   // P is the decimal exponent: value = 0.d1d2... * 10^P.
-  const Scale& scale = kScales.entry[binary_exponent - kMinBinaryExponent];
+  const BinadeScaling& scale =
+      kScales.entry[binary_exponent - kMinBinaryExponent];
   const uint64_t n = scaled_floor(m, scale);
   int p = scale.p_estimate;
 
@@ -260,9 +230,9 @@ int edit_real(float value, char* out) {
   // bytes just stored one or two at a time, which stalls the processor.
   const uint32_t top = s / 10000;  // 100 to 999
   const uint32_t bottom = s % 10000;
-  const char* pair1 = kDigitPairs.text + 2 * static_cast<size_t>(top % 100);
-  const char* pair2 = kDigitPairs.text + 2 * static_cast<size_t>(bottom / 100);
-  const char* pair3 = kDigitPairs.text + 2 * static_cast<size_t>(bottom % 100);
+  const char* pair1 = edit_text::pair_of(top % 100);
+  const char* pair2 = edit_text::pair_of(bottom / 100);
+  const char* pair3 = edit_text::pair_of(bottom % 100);
   const char digits[7] = {static_cast<char>('0' + top / 100),
                           pair1[0],
                           pair1[1],
@@ -292,8 +262,8 @@ int edit_real(float value, char* out) {
   text[8] = 'E';
   const int exponent = p - 1;
   text[9] = exponent < 0 ? '-' : '+';
-  put_pair(static_cast<uint32_t>(exponent < 0 ? -exponent : exponent),
-           text + 10);
+  edit_text::put_pair(
+      static_cast<uint32_t>(exponent < 0 ? -exponent : exponent), text + 10);
   return sign_length + 12;
 }
 

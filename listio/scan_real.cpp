@@ -104,7 +104,9 @@ constexpr double kExactDoublePow10[] = {
     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // ---------------------------------------------------------------------------
-// Exact comparison for the cases the 128-bit approximation cannot settle.
+// Exact comparison for the cases the approximations cannot settle: the
+// decimal digits * 10^q against the midpoint (2m + 1) * 2^(e - 1) between
+// two neighbouring doubles m * 2^e and (m + 1) * 2^e.
 
 // 5^0 to 5^27, the powers of five that fit in a word.
 constexpr auto make_pow5_table() {
@@ -119,20 +121,56 @@ constexpr auto make_pow5_table() {
 constexpr auto kPow5 = make_pow5_table();
 static_assert(kPow5.entry[27] == 7450580596923828125u);
 
-// Non-negative integer of up to 2048 bits, least significant word first,
-// without leading zero words. The comparison below never needs more than
-// about 900 bits: d * 5^308 or (2m + 1) * 5^348, each shifted by less than
-// the bit length of the other side.
-class Big {
- public:
-  explicit Big(U128 v)
-      : w_{v.low, v.high},
-        n_(v.high != 0  ? 2
-           : v.low != 0 ? 1
-                        : 0) {}
+// Bounds of what the comparison is handed. The single scanner hands it
+// digits below 2^80 and powers of ten within the table. The double scanner
+// hands it at most kExactDigits digits, with their leading digit at a power
+// of ten within [kMinLeadPow10, kMaxLeadPow10] (outside that range the
+// value is zero or infinity without a comparison), so the power of ten of
+// their last digit, q, is at least kMinLeadPow10 - kExactDigits + 1.
+//
+// Why kExactDigits digits settle every comparison: a midpoint M has at most
+// kMidpointDigits significant digits (checked below), so when M is at least
+// a tenth of the decimal x, M is a multiple of 10^q for x's digits cut to
+// kExactDigits; then the cut x_K and M compare as x and M do, except that
+// x_K = M with any dropped digit nonzero means x > M. When M is below a
+// tenth of x, x_K > M anyway.
+constexpr int kMidpointDigits = 768;
+constexpr int kExactDigits = kMidpointDigits + 1;
+constexpr int kMinLeadPow10 = -326;  // 10^-325 < 2^-1075: rounds to zero
+constexpr int kMaxLeadPow10 = 309;   // 10^310 > 2^1024: rounds to infinity
+constexpr int kMinExactQ = kMinLeadPow10 - kExactDigits + 1;
 
-  void mul(uint64_t m) {
-    uint64_t carry = 0;
+// Upper bounds of the bit length of 5^n and 10^n: log2 5 < 2.3220 and
+// log2 10 < 3.3220.
+constexpr int pow5_bits(int n) { return n * 23220 / 10000 + 1; }
+constexpr int pow10_bits(int n) { return n * 33220 / 10000 + 1; }
+constexpr int max_of(int a, int b) { return a > b ? a : b; }
+
+// The largest operand, before or after a shift (the comparison shifts one
+// side only to the other's bit length): the digits times 5^q for q >= 0
+// (below 10^(kMaxLeadPow10 + 1) for the double scanner, 2^80 * 5^308 for the
+// single one), the digits alone for q < 0, or the midpoint's 2m + 1 < 2^54
+// times 5^-q.
+constexpr int kComparisonBits =
+    max_of(max_of(pow10_bits(kMaxLeadPow10 + 1), 80 + pow5_bits(kMaxPow10)),
+           max_of(pow10_bits(kExactDigits),
+                  54 + pow5_bits(max_of(-kMinExactQ, -kMinPow10))));
+
+// Non-negative integer of up to kComparisonBits bits, least significant
+// word first, without leading zero words. Every operation stays within
+// kWords by the bounds above; a constant evaluation of the largest cases
+// below, where a write out of bounds would not compile, checks them.
+class ComparisonInteger {
+ public:
+  static constexpr int kWords = (kComparisonBits + 63) / 64;
+
+  constexpr explicit ComparisonInteger(U128 v) : w_{v.low, v.high} {
+    n_ = v.high != 0 ? 2 : v.low != 0 ? 1 : 0;
+  }
+
+  // this * m + add
+  constexpr void mul_add(uint64_t m, uint64_t add) {
+    uint64_t carry = add;
     for (int i = 0; i < n_; ++i) {
       const U128 t = wide::mul_64x64(w_[i], m) + carry;
       w_[i] = t.low;
@@ -141,32 +179,47 @@ class Big {
     if (carry != 0) w_[n_++] = carry;
   }
 
-  void mul_pow5(int e) {
-    for (; e >= 27; e -= 27) mul(kPow5.entry[27]);
-    if (e > 0) mul(kPow5.entry[e]);
+  constexpr void mul_pow5(int64_t e) {
+    for (; e >= 27; e -= 27) mul_add(kPow5.entry[27], 0);
+    if (e > 0) mul_add(kPow5.entry[e], 0);
   }
 
-  void shl(int bits) {
+  constexpr int64_t bit_length() const {
+    if (n_ == 0) return 0;
+    return int64_t{n_} * 64 - std::countl_zero(w_[n_ - 1]);
+  }
+
+  // Shifts left by `bits`; the caller keeps the result within kWords.
+  constexpr void shl(int64_t bits) {
     if (n_ == 0 || bits == 0) return;
-    int words = bits / 64, r = bits % 64;
+    const int words = static_cast<int>(bits / 64),
+              r = static_cast<int>(bits % 64);
     if (r != 0) {
       uint64_t carry = 0;
       for (int i = 0; i < n_; ++i) {
-        uint64_t next = w_[i] >> (64 - r);
+        const uint64_t next = w_[i] >> (64 - r);
         w_[i] = (w_[i] << r) | carry;
         carry = next;
       }
       if (carry != 0) w_[n_++] = carry;
     }
     if (words != 0) {
-      std::memmove(w_ + words, w_, sizeof(uint64_t) * n_);
-      std::memset(w_, 0, sizeof(uint64_t) * words);
+      for (int i = n_ - 1; i >= 0; --i) w_[i + words] = w_[i];
+      for (int i = 0; i < words; ++i) w_[i] = 0;
       n_ += words;
     }
   }
 
-  friend int compare(const Big& a, const Big& b) {
-    if (a.n_ != b.n_) return a.n_ < b.n_ ? -1 : 1;
+  // a * 2^sa against b * 2^sb, one of the shifts zero: -1, 0 or 1. Only
+  // when both have the same bit length is the shifted one shifted, to the
+  // other's length.
+  friend constexpr int compare_shifted(ComparisonInteger a, int64_t sa,
+                                       ComparisonInteger b, int64_t sb) {
+    const int64_t la = a.bit_length() + (a.n_ != 0 ? sa : 0);
+    const int64_t lb = b.bit_length() + (b.n_ != 0 ? sb : 0);
+    if (la != lb) return la < lb ? -1 : 1;
+    a.shl(sa);
+    b.shl(sb);
     for (int i = a.n_ - 1; i >= 0; --i) {
       if (a.w_[i] != b.w_[i]) return a.w_[i] < b.w_[i] ? -1 : 1;
     }
@@ -174,10 +227,62 @@ class Big {
   }
 
  private:
-  static constexpr int kWords = 32;
-  uint64_t w_[kWords];
+  uint64_t w_[kWords] = {};
   int n_ = 0;
 };
+
+// A midpoint between neighbouring doubles: (2m + 1) * 2^(e - 1), with m below
+// 2^53 and e at least -1074.
+struct Midpoint {
+  uint64_t m;
+  int e;
+};
+
+// The sign of digits * 10^q - midpoint, for the bounds above.
+constexpr int compare_with_midpoint(ComparisonInteger digits, int64_t q,
+                                    Midpoint midpoint) {
+  ComparisonInteger twice(U128{0, midpoint.m * 2 + 1});
+  if (q >= 0) {
+    digits.mul_pow5(q);
+  } else {
+    twice.mul_pow5(-q);
+  }
+  // digits * 2^q against twice * 2^(e - 1): the smaller power becomes 0.
+  const int64_t low = q < midpoint.e - 1 ? q : midpoint.e - 1;
+  return compare_shifted(digits, q - low, twice, midpoint.e - 1 - low);
+}
+
+// The largest cases, evaluated when compiling: 769 nines, and nines below
+// 2^80, against the smallest midpoint and the largest one at the ends of q.
+constexpr bool largest_comparisons_fit() {
+  ComparisonInteger nines(U128{0, 0});
+  for (int i = 0; i < kExactDigits; ++i) nines.mul_add(10, 9);
+  const U128 below_2_80{0xffff, ~uint64_t{0}};
+  const Midpoint largest{(uint64_t{1} << 53) - 1, 971};
+  const Midpoint smallest{0, -1074};
+  for (const Midpoint& m : {largest, smallest}) {
+    compare_with_midpoint(nines, kMinExactQ, m);
+    compare_with_midpoint(nines, kMaxLeadPow10 + 1 - kExactDigits, m);
+    compare_with_midpoint(ComparisonInteger(below_2_80), kMinPow10, m);
+    compare_with_midpoint(ComparisonInteger(below_2_80), kMaxPow10, m);
+  }
+  // With q >= 0 the double scanner's digits and 5^q stay below 10^310.
+  ComparisonInteger top(U128{0, 9});
+  top.mul_pow5(kMaxLeadPow10);
+  return top.bit_length() <= pow10_bits(kMaxLeadPow10 + 1);
+}
+static_assert(largest_comparisons_fit());
+
+// Every midpoint has at most kMidpointDigits significant digits: at or
+// above 1 it is an integer below 2^1024; below 1 it is N * 10^(e - 1) with
+// N = (2m + 1) * 5^(1 - e) at most (2^54 - 1) * 5^1075, and that is below
+// 10^768 = 5^768 * 2^768 because (2^54 - 1) * 5^307 is below 2^768.
+constexpr bool midpoint_digits_bounded() {
+  ComparisonInteger n(U128{0, (uint64_t{1} << 54) - 1});
+  n.mul_pow5(1075 - kMidpointDigits);
+  return n.bit_length() <= kMidpointDigits;
+}
+static_assert(midpoint_digits_bounded());
 
 // ---------------------------------------------------------------------------
 // The 128-bit approximation: fixed-point multiplication of the digits by
@@ -190,9 +295,9 @@ class Big {
 // part below the kept bits sits just under the midpoint, where the error
 // could carry it across; only then does the exact comparison run.
 
-// The scale of the product N * T: the power of ten q and the shift s that
-// normalised d (d = N * 2^-s).
-struct Scale {
+// The exponents of the product N * T: the power of ten q and the shift s
+// that normalised d (d = N * 2^-s).
+struct ProductExponents {
   int q;
   int s;
 };
@@ -207,27 +312,15 @@ struct Cut {
 };
 
 // Whether d * 10^q, known to lie in [m, m + 1.5) units of 2^e2 (m and e2 from
-// the cut), rounds to m + 1 rather than m: compares it with the midpoint
-// (2m + 1) * 2^(e2 - 1). m has at most 53 bits, so 2m + 1 fits a word.
+// the cut), rounds to m + 1 rather than m.
 [[gnu::noinline]] bool rounds_up_exactly(U128 d, int q, const Cut& cut) {
-  const uint64_t m = cut.m;
-  const int e2 = cut.e_top + 1 - cut.p;  // exponent of the unit of m
-  Big a(d);
-  Big b(U128{0, m * 2 + 1});
-  if (q >= 0) {
-    a.mul_pow5(q);
-  } else {
-    b.mul_pow5(-q);
-  }
-  // a * 2^q against b * 2^(e2 - 1): shift both so the smaller power is 0.
-  int low = q < e2 - 1 ? q : e2 - 1;
-  a.shl(q - low);
-  b.shl(e2 - 1 - low);
-  int c = compare(a, b);
-  return c > 0 || (c == 0 && (m & 1) != 0);
+  const int c = compare_with_midpoint(ComparisonInteger(d), q,
+                                      {cut.m, cut.e_top + 1 - cut.p});
+  return c > 0 || (c == 0 && (cut.m & 1) != 0);
 }
 
-[[gnu::always_inline]] inline Cut cut_top_word(uint64_t h1, Scale scale) {
+[[gnu::always_inline]] inline Cut cut_top_word(uint64_t h1,
+                                               ProductExponents scale) {
   // hi >= 2^126 since N, T >= 2^127: its top bit is 126 + top.
   int top = static_cast<int>(h1 >> 63);
   Cut c{};
@@ -254,7 +347,8 @@ uint64_t double_bits(const Cut& c, bool up) {
 // The rounding from the whole product of N and T; kExactOnly always settles
 // it by the exact comparison.
 template <bool kExactOnly>
-[[gnu::noinline]] uint64_t round_by_product(U128 d, U128 n, Scale scale) {
+[[gnu::noinline]] uint64_t round_by_product(U128 d, U128 n,
+                                            ProductExponents scale) {
   const U128& t = kPow10Floor.entry[scale.q - kMinPow10];
   const U128 p11 = wide::mul_64x64(n.high, t.high);
   const U128 p10 = wide::mul_64x64(n.high, t.low);
@@ -308,7 +402,7 @@ struct WordDecimal {
   const int q = value.q;
   const int s = std::countl_zero(d);
   const uint64_t n1 = d << s;
-  const Scale scale{q, s + 64};
+  const ProductExponents scale{q, s + 64};
   const U128& t = kPow10Floor.entry[q - kMinPow10];
   Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, scale);
   if (c.p >= 0 && c.r1 != c.half1 && c.r1 != c.half1 - 1) {
@@ -565,32 +659,51 @@ struct Decimal {
   int64_t exponent;  // the value is digits * 10^exponent
 };
 
-// The cut of more than kHeadDigits significant digits: the first
-// kKeptDigits, the last of them raised when the next is 5 or more. The
-// digits dropped scale the value. Only the runs' digits are read, the
-// first kKeptDigits + 1 of them.
-Decimal cut_digits(const RealText& text) {
-  uint64_t head = 0, tail = 0;  // the first kHeadDigits digits, and the rest
-  int taken = 0;                // digits read, the rounding one included
-  bool round_up = false;
+// The first digits of a text of more than kHeadDigits significant digits:
+// up to kKeptDigits of them, read from the runs, and whether the digit after
+// them is 5 or more.
+struct LeadingDigits {
+  uint64_t head = 0;  // the first kHeadDigits
+  uint64_t tail = 0;  // the rest of the kept ones
+  int kept = 0;
+  bool next_five_or_more = false;
+};
+
+LeadingDigits leading_digits(const RealText& text) {
+  LeadingDigits lead;
+  int taken = 0;  // digits read, the one after the kept ones included
   for (const DigitRun& run : {text.integer, text.fraction}) {
     for (const unsigned char* p = run.begin;
          p != run.end && taken <= kKeptDigits; ++p, ++taken) {
       const unsigned c = static_cast<unsigned>(*p) - '0';
       if (taken < kHeadDigits) {
-        head = head * 10 + c;
+        lead.head = lead.head * 10 + c;
       } else if (taken < kKeptDigits) {
-        tail = tail * 10 + c;
+        lead.tail = lead.tail * 10 + c;
       } else {
-        round_up = c >= 5;
+        lead.next_five_or_more = c >= 5;
       }
     }
   }
-  const int kept = taken < kKeptDigits ? taken : kKeptDigits;
-  assert(kept > kHeadDigits);  // only longer mantissas are cut
-  Decimal cut{wide::mul_64x64(head, kTailScale[kept - kHeadDigits]) + tail,
-              text.exponent + (text.significant() - kept)};
-  if (round_up && (cut.digits = cut.digits + 1) == kPow10_24) {
+  lead.kept = taken < kKeptDigits ? taken : kKeptDigits;
+  assert(lead.kept > kHeadDigits);  // only longer mantissas come here
+  return lead;
+}
+
+wide::U128 kept_value(const LeadingDigits& lead) {
+  return wide::mul_64x64(lead.head, kTailScale[lead.kept - kHeadDigits]) +
+         lead.tail;
+}
+
+// The cut of more than kHeadDigits significant digits: the first
+// kKeptDigits, the last of them raised when the next is 5 or more. The
+// digits dropped scale the value. Only the runs' digits are read, the
+// first kKeptDigits + 1 of them.
+Decimal cut_digits(const RealText& text) {
+  const LeadingDigits lead = leading_digits(text);
+  Decimal cut{kept_value(lead),
+              text.exponent + (text.significant() - lead.kept)};
+  if (lead.next_five_or_more && (cut.digits = cut.digits + 1) == kPow10_24) {
     cut.digits = kPow10_23;  // a carry out of the first digit
     ++cut.exponent;
   }
@@ -617,7 +730,127 @@ RealResult single_of(const RealText& text) {
   return {static_cast<float>(std::bit_cast<double>(bits)), kNoReport};
 }
 
+// ---------------------------------------------------------------------------
+// Doubles: the whole decimal, correctly rounded.
+
+using detail::ComparisonInteger;
+using detail::kExactDigits;
+using detail::Midpoint;
+using wide::U128;
+
+// The digits of the text, at most kExactDigits of them, as an integer, with
+// the power of ten of the last one taken and whether a dropped one is
+// nonzero.
+struct ExactDigits {
+  ComparisonInteger digits{U128{}};
+  int64_t q = 0;
+  bool dropped_nonzero = false;
+};
+
+ExactDigits exact_digits(const RealText& text) {
+  constexpr uint64_t kPow10[] = {1,
+                                 10,
+                                 100,
+                                 1000,
+                                 10000,
+                                 100000,
+                                 1000000,
+                                 10000000,
+                                 100000000,
+                                 1000000000,
+                                 10000000000,
+                                 100000000000,
+                                 1000000000000,
+                                 10000000000000,
+                                 100000000000000,
+                                 1000000000000000,
+                                 10000000000000000,
+                                 100000000000000000,
+                                 1000000000000000000,
+                                 10000000000000000000u};
+  ExactDigits exact;
+  int taken = 0, in_chunk = 0;
+  uint64_t chunk = 0;  // the digits not yet in exact.digits
+  for (const DigitRun& run : {text.integer, text.fraction}) {
+    for (const unsigned char* p = run.begin; p != run.end; ++p) {
+      if (taken == kExactDigits) {
+        exact.dropped_nonzero = exact.dropped_nonzero || *p != '0';
+        continue;
+      }
+      chunk = chunk * 10 + (static_cast<unsigned>(*p) - '0');
+      ++taken;
+      if (++in_chunk == kHeadDigits) {
+        exact.digits.mul_add(kPow10[kHeadDigits], chunk);
+        chunk = 0;
+        in_chunk = 0;
+      }
+    }
+  }
+  exact.digits.mul_add(kPow10[in_chunk], chunk);
+  exact.q = text.exponent + text.significant() - taken;
+  return exact;
+}
+
+// The double nearest to the text's decimal, given `lower`, the rounding of a
+// lower bound of it within a unit of its 24th digit: that or the next
+// double, decided by the exact comparison with the midpoint between them.
+[[gnu::noinline]] uint64_t exactly_rounded_bits(const RealText& text,
+                                                uint64_t lower) {
+  const int64_t lead = text.exponent + text.significant() - 1;
+  if (lead > detail::kMaxLeadPow10) return detail::kDoubleInfBits;
+  if (lead < detail::kMinLeadPow10) return 0;
+  const ExactDigits exact = exact_digits(text);
+  const auto biased = static_cast<int>(lower >> 52);
+  const uint64_t fraction = lower & ((uint64_t{1} << 52) - 1);
+  const Midpoint midpoint =
+      biased != 0 ? Midpoint{fraction | uint64_t{1} << 52, biased - 1075}
+                  : Midpoint{fraction, -1074};
+  int c = detail::compare_with_midpoint(exact.digits, exact.q, midpoint);
+  if (c == 0 && exact.dropped_nonzero) c = 1;
+  return lower + (c > 0 || (c == 0 && (midpoint.m & 1) != 0) ? 1 : 0);
+}
+
+// The double for more than kHeadDigits significant digits. Up to
+// kKeptDigits the 128-bit path is exact. Beyond, the value lies between its
+// first digits and one unit more in the last of them; where both ends round
+// to the same double, so does the value. Nineteen digits settle all but
+// about one text in a hundred, twenty-four all but about one in 10^8; the
+// exact comparison settles the rest.
+[[gnu::noinline]] uint64_t long_double_bits(const RealText& text) {
+  const LeadingDigits lead = leading_digits(text);
+  const int64_t top = text.exponent + text.significant();
+  const U128 kept = kept_value(lead);
+  if (text.significant() <= kKeptDigits) {
+    return detail::decimal_to_double_bits(kept, top - lead.kept);
+  }
+  const int64_t q19 = top - kHeadDigits;
+  const uint64_t below = detail::word_to_double_bits(lead.head, q19);
+  if (below == detail::word_to_double_bits(lead.head + 1, q19)) return below;
+  const int64_t q24 = top - kKeptDigits;
+  const uint64_t lower = detail::decimal_to_double_bits(kept, q24);
+  if (lower == detail::decimal_to_double_bits(kept + 1, q24)) return lower;
+  return exactly_rounded_bits(text, lower);
+}
+
 }  // namespace
+
+Real8Result scan_real8(const char* text, int length) {
+  const unsigned char* const p = reinterpret_cast<const unsigned char*>(text);
+  RealText form;
+  if (!read_real_text(p, p + (length > 0 ? length : 0), form)) {
+    return {0.0, LIO_F6103_INVALID_REAL};
+  }
+  const int64_t significant = form.significant();
+  uint64_t bits = 0;
+  if (significant > kHeadDigits) {
+    bits = long_double_bits(form);
+  } else if (significant != 0) {
+    bits = detail::word_to_double_bits(form.head, form.exponent);
+  }
+  if (bits == detail::kDoubleInfBits) return {0.0, LIO_F6102_REAL_INDEFINITE};
+  if (form.negative) bits |= uint64_t{1} << 63;
+  return {std::bit_cast<double>(bits), kNoReport};
+}
 
 RealResult scan_real(const char* text, int length) {
   const unsigned char* const p = reinterpret_cast<const unsigned char*>(text);

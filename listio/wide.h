@@ -104,10 +104,10 @@ struct Pow10Mantissas {
 
 namespace generator {
 
-// Just enough of a big integer for the generator: 2^1024, the powers of
-// five below it and the quotients of the one by the others. 32-bit words
-// keep every step within 64-bit arithmetic.
-struct Big {
+// An unsigned integer of 1056 bits, just enough for the generator: 2^1024,
+// the powers of five below it and the quotients of the one by the others.
+// 32-bit words keep every step within 64-bit arithmetic.
+struct Integer1056 {
   static constexpr int kWords = 33;
   uint32_t word[kWords] = {};
 
@@ -179,7 +179,7 @@ constexpr Pow10Mantissas<kMinQ, kMaxQ> make_pow10_mantissas() {
   static_assert(kMinQ <= 0 && kMaxQ >= 0);
   Pow10Mantissas<kMinQ, kMaxQ> table{};
   table.complete = true;
-  generator::Big five{};
+  generator::Integer1056 five{};
   five.word[0] = 1;
   for (int q = 0; q <= kMaxQ; ++q) {
     if (q > 0) five.multiply_by_5();
@@ -187,7 +187,7 @@ constexpr Pow10Mantissas<kMinQ, kMaxQ> make_pow10_mantissas() {
     table.entry[q - kMinQ] = {five.window(b - 1), q + b - 128,
                               !five.any_below(b - 128)};
   }
-  generator::Big x{};
+  generator::Integer1056 x{};
   x.word[32] = 1;  // 2^1024
   for (int n = 1; n <= -kMinQ; ++n) {
     x.divide_by_5();

@@ -27,7 +27,7 @@ struct Record {
 };
 
 // Records of the open statement.
-struct Statement {
+struct OutputStatement {
   Record inline_records[kInlineRecords];
   Record* records = inline_records;
   int capacity = kInlineRecords;
@@ -41,7 +41,7 @@ struct Statement {
   Record& current() { return records[count - 1]; }
 };
 
-Statement g_out;
+OutputStatement g_out;
 
 void put_blanks(int count) {
   if (count <= 0) return;
@@ -203,6 +203,26 @@ void lio_write_real4(float value) {
   char text[kRealTextMax];
   const int length = edit_real(value, text);
   place_number({text, static_cast<size_t>(length)}, kRealField);
+}
+
+void lio_write_int8(int64_t value) {
+  char text[kInt8TextMax];
+  const int length = edit_int8(value, text);
+  place_number({text, static_cast<size_t>(length)}, kInt8Field);
+}
+
+void lio_write_real8(double value) {
+  if (value != value) {
+    // Arithmetic on a signalling not-a-number is an invalid operation; let
+    // it trap as it would in the program's own arithmetic. A quiet one goes
+    // through unnoticed.
+    volatile double operand = value;
+    volatile double quieted = operand + 0.0;
+    (void)quieted;
+  }
+  char text[kReal8TextMax];
+  const int length = edit_real8(value, text);
+  place_number({text, static_cast<size_t>(length)}, kReal8Field);
 }
 
 void lio_write_end(void) {
