@@ -2,9 +2,8 @@
 // end of input, and shows how many there were, their mean, the smallest
 // and the largest. A value that is not a number is skipped with a line of
 // the program's own.
-#include <listio.hpp>
-
 #include <cstdint>
+#include <listio.hpp>
 
 int lio_main() {
   lio::write("numbers, then the end of input:");
