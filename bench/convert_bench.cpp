@@ -1,7 +1,7 @@
-// The real editor and scanner against the standard library on the same
-// inputs, in one process. Each benchmark converts a whole fixed set of
-// values per iteration; after the run a table gives the time per value of
-// each and the ratio of listio's conversion to each baseline.
+// The real editors and scanners, single and double, against the standard
+// library on the same inputs, in one process. Each benchmark converts a whole
+// fixed set of values per iteration; after the run a table gives the time per
+// value of each and the ratio of listio's conversion to each baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,6 +78,72 @@ std::vector<std::string> digit_texts(int digits) {
   return texts;
 }
 
+// Finite doubles with pseudo-random bit patterns from a fixed seed.
+std::vector<double> random_doubles() {
+  std::mt19937_64 generator(20261213);
+  std::vector<double> values;
+  while (values.size() < kSetSize) {
+    const uint64_t bits = generator();
+    if ((bits & 0x7FF0000000000000u) != 0x7FF0000000000000u) {
+      values.push_back(std::bit_cast<double>(bits));
+    }
+  }
+  return values;
+}
+
+// Doubles of the kind programs print: small integers, short fractions,
+// results of a division, a few large and small magnitudes.
+std::vector<double> typical_doubles() {
+  const double base[] = {0.0,    1.0,         -1.5,          2.5,    0.1,
+                         0.5,    3.14159,     1.0 / 3,       12.5,   100.0,
+                         -42.0,  1234567,     0.001,         6.0e-3, 8.1,
+                         1.0e10, 2.75e-5,     1.0e100,       77.77,  2.0 / 3,
+                         1e-20,  299792458.0, 6.02214076e23, 9.80665};
+  std::vector<double> values;
+  while (values.size() < kSetSize) {
+    for (double value : base) values.push_back(value);
+  }
+  values.resize(kSetSize);
+  return values;
+}
+
+std::vector<std::string> typical_double_texts() {
+  return repeat_texts({"2.5", "0.001", "1e10", "-123.456e-7",
+                       "1.7976931348623157e308", "1", "0", "-7.25", "100",
+                       "0.1", "12345.678", "1.0e-5", "3.141592653589793",
+                       "299792458", "6.02214076e23"});
+}
+
+// Random doubles written with `digits` significant digits.
+std::vector<std::string> double_digit_texts(int digits) {
+  std::vector<std::string> texts;
+  for (double value : random_doubles()) {
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value,
+                      std::chars_format::scientific, digits - 1);
+    texts.emplace_back(text, result.ptr);
+  }
+  return texts;
+}
+
+const std::vector<double>& double_set(const std::string& name) {
+  static const std::vector<double> random = random_doubles();
+  static const std::vector<double> typical = typical_doubles();
+  return name == "random" ? random : typical;
+}
+
+const std::vector<std::string>& double_text_set(const std::string& name) {
+  static const std::vector<std::string> typical = typical_double_texts();
+  static const std::vector<std::string> digits9 = double_digit_texts(9);
+  static const std::vector<std::string> digits17 = double_digit_texts(17);
+  static const std::vector<std::string> digits25 = double_digit_texts(25);
+  if (name == "digits9") return digits9;
+  if (name == "digits17") return digits17;
+  if (name == "digits25") return digits25;
+  return typical;
+}
+
 const std::vector<float>& float_set(const std::string& name) {
   static const std::vector<float> random = random_floats();
   static const std::vector<float> typical = typical_floats();
@@ -129,7 +195,37 @@ void edit_snprintf(benchmark::State& state, const std::vector<float>* values) {
   }
 }
 
+void edit8_lio(benchmark::State& state, const std::vector<double>* values) {
+  char out[32];
+  for (auto _ : state) {
+    for (double value : *values) {
+      benchmark::DoNotOptimize(lio::edit_real8(value, out));
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+void edit8_to_chars(benchmark::State& state,
+                    const std::vector<double>* values) {
+  char out[32];
+  for (auto _ : state) {
+    for (double value : *values) {
+      benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, value).ptr);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
 // Scanners: listio's and the baseline.
+
+void scan8_lio(benchmark::State& state, const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      benchmark::DoNotOptimize(
+          lio::scan_real8(text.data(), static_cast<int>(text.size())));
+    }
+  }
+}
 
 void scan_lio(benchmark::State& state, const std::vector<std::string>* texts) {
   for (auto _ : state) {
@@ -184,6 +280,26 @@ std::vector<Comparison> register_benchmarks() {
                                  scan_from_chars, texts);
     comparisons.push_back(
         {group, group + "/lio::scan_real", {group + "/from_chars_double"}});
+  }
+  for (const char* set : {"random", "typical"}) {
+    const std::vector<double>* values = &double_set(set);
+    const std::string group = std::string("edit8/") + set;
+    benchmark::RegisterBenchmark((group + "/lio::edit_real8").c_str(),
+                                 edit8_lio, values);
+    benchmark::RegisterBenchmark((group + "/to_chars_shortest").c_str(),
+                                 edit8_to_chars, values);
+    comparisons.push_back(
+        {group, group + "/lio::edit_real8", {group + "/to_chars_shortest"}});
+  }
+  for (const char* set : {"typical", "digits9", "digits17", "digits25"}) {
+    const std::vector<std::string>* texts = &double_text_set(set);
+    const std::string group = std::string("scan8/") + set;
+    benchmark::RegisterBenchmark((group + "/lio::scan_real8").c_str(),
+                                 scan8_lio, texts);
+    benchmark::RegisterBenchmark((group + "/from_chars_double").c_str(),
+                                 scan_from_chars, texts);
+    comparisons.push_back(
+        {group, group + "/lio::scan_real8", {group + "/from_chars_double"}});
   }
   return comparisons;
 }

@@ -9,6 +9,9 @@
 //            bit 3: every LF ends a read chunk, as typed lines do
 //            bit 4: the byte 0xFF ends a read chunk and is dropped, so that
 //                   two in a row make a read of nothing
+//            bits 5-6: the input statements: ordinary ones (0), ones whose
+//                   outcome the program handles dropping the rest of their
+//                   line (1) or keeping it (2), or both of these in turn (3)
 //   byte 1   longest read chunk, 0 for no limit
 //   byte 2   number of operations n (taken modulo kMaxOps + 1)
 //   n bytes  the operations (see run_operations)
@@ -18,13 +21,19 @@
 // undefined behaviour (the sanitizers see to that), a report on standard
 // error exactly when the process ended with code 1, in the report's exact
 // shape and with an error number the item in progress can raise; reals stored
-// are finite single-precision values; character variables hold only bytes of
-// the input or blanks; no trapped floating-point flag is raised; output lines
-// stay within a record; and the same input gives the same run twice.
+// are finite values of their precision; character variables and texts hold
+// only bytes of the input (and blanks); no trapped floating-point flag is
+// raised; output lines stay within a record; and the same input gives the
+// same run twice. Statements whose outcome the program handles never report
+// or end the run; each outcome is an input report's number or 0, counts at
+// most the statement's items, and after the end of the input or a failed
+// read every later statement that has an item meets the same again.
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -48,8 +57,11 @@ constexpr unsigned char kChunkBreak = 0xff;
 // that can be raised.
 enum class Step { kNone, kInt, kReal, kChar, kEnd, kWrite };
 
+enum class Statements { kReporting, kDropping, kKeeping, kBoth };
+
 struct Plan {
   lio::testing::FakeSetup setup;
+  Statements statements = Statements::kReporting;
   std::vector<uint8_t> ops;
   std::string data;
 };
@@ -58,7 +70,9 @@ struct Plan {
 // what each variable holds can be judged on its own.
 struct Variables {
   int32_t ints[kMaxOps] = {};
+  int64_t int8s[kMaxOps] = {};
   float reals[kMaxOps] = {};
+  double real8s[kMaxOps] = {};
   char chars[kMaxOps][kCharMax + kCharGuard] = {};
   int32_t char_lengths[kMaxOps] = {};
 
@@ -67,9 +81,17 @@ struct Variables {
   }
 };
 
+// A statement whose outcome the program handles: its outcome and items.
+struct Handled {
+  lio_read_status status;
+  int items;
+};
+
 struct Outcome {
   lio::testing::FakeRun run;
   Variables vars;
+  std::string texts[kMaxOps];
+  std::vector<Handled> handled;
   Step step = Step::kNone;
   int fp_flags = 0;
 };
@@ -89,6 +111,7 @@ Plan plan_of(const uint8_t* bytes, size_t size) {
   plan.setup.input_is_console = flags & 1;
   plan.setup.output_is_console = flags & 2;
   plan.setup.read_fails = flags & 4;
+  plan.statements = static_cast<Statements>((flags >> 5) & 3);
   bool split_lines = flags & 8;
   bool breaks = flags & 16;
   std::string chunk;
@@ -114,57 +137,109 @@ constexpr char kText[] =
     "Unesi brojeve, pa jos nekoliko reci da bi red bio dugacak i presao "
     "granicu od sedamdeset i devet kolona.";
 
+void to_text(void* context, const char* text, size_t length) {
+  static_cast<std::string*>(context)->assign(text, length);
+}
+
+// Opens and ends the input statements of one run, of the kinds its plan
+// names, keeping the outcome of those that store one.
+class InputStatements {
+ public:
+  InputStatements(Statements kinds, Outcome& outcome)
+      : kinds_(kinds), outcome_(outcome) {}
+
+  void begin() {
+    items_ = 0;
+    if (kinds_ == Statements::kReporting) return lio_read_begin();
+    const bool keep = kinds_ == Statements::kKeeping ||
+                      (kinds_ == Statements::kBoth && ++opened_ % 2 == 0);
+    lio_try_read_begin(&status_,
+                       keep ? LIO_KEEP_LINE_REST : LIO_DROP_LINE_REST);
+  }
+  void item() { ++items_; }
+  void end() {
+    lio_read_end();
+    if (kinds_ != Statements::kReporting) {
+      outcome_.handled.push_back({status_, items_});
+    }
+  }
+
+ private:
+  Statements kinds_;
+  Outcome& outcome_;
+  lio_read_status status_{};
+  int items_ = 0;
+  int opened_ = 0;
+};
+
 // Runs the operations as statements. Op bits 0-2: 0-1 integer item, 2-3 real
-// item, 4-5 character item of length 1 + bits 3-5, 6 a new input statement,
-// 7 an output statement (bits 3-4: text length in steps of 30; then the
-// latest integer and real read) followed by a new input statement.
-void run_operations(const std::vector<uint8_t>& ops, Variables& vars,
-                    Step& step) {
+// item (of 64 bits when bit 7 is set), 4-5 character item of length 1 +
+// bits 3-5 (a text of any length when bit 7 is set), 6 a new input
+// statement, 7 an output statement (bits 3-4: text length in steps of 30;
+// then the latest integer and real read, of 64 bits when bit 5 is set)
+// followed by a new input statement.
+void run_operations(const std::vector<uint8_t>& ops, Outcome& o,
+                    InputStatements& input) {
+  Variables& vars = o.vars;
+  Step& step = o.step;
   size_t last_int = 0, last_real = 0;
-  lio_read_begin();
+  input.begin();
   for (size_t i = 0; i < ops.size(); ++i) {
     const uint8_t op = ops[i];
+    const bool wide = (op & 0x80) != 0;
     switch (op & 7) {
       case 0:
       case 1:
         step = Step::kInt;
-        lio_read_int4(&vars.ints[i]);
+        input.item();
+        wide ? lio_read_int8(&vars.int8s[i]) : lio_read_int4(&vars.ints[i]);
         last_int = i;
         break;
       case 2:
       case 3:
         step = Step::kReal;
-        lio_read_real4(&vars.reals[i]);
+        input.item();
+        wide ? lio_read_real8(&vars.real8s[i]) : lio_read_real4(&vars.reals[i]);
         last_real = i;
         break;
       case 4:
       case 5:
         step = Step::kChar;
+        input.item();
+        if (wide) {
+          lio_read_text(to_text, &o.texts[i]);
+          break;
+        }
         vars.char_lengths[i] = 1 + ((op >> 3) & 7);
         lio_read_char(vars.chars[i], vars.char_lengths[i]);
         break;
       case 6:
         step = Step::kEnd;
-        lio_read_end();
-        lio_read_begin();
+        input.end();
+        input.begin();
         break;
       default: {
         step = Step::kEnd;
-        lio_read_end();
+        input.end();
         step = Step::kWrite;
         lio_write_begin();
         lio_write_text(kText, static_cast<int32_t>(30 * ((op >> 3) & 3)));
-        lio_write_int4(vars.ints[last_int]);
-        lio_write_real4(vars.reals[last_real]);
+        if ((op & 0x20) != 0) {
+          lio_write_int8(vars.int8s[last_int]);
+          lio_write_real8(vars.real8s[last_real]);
+        } else {
+          lio_write_int4(vars.ints[last_int]);
+          lio_write_real4(vars.reals[last_real]);
+        }
         lio_write_end();
-        lio_read_begin();
+        input.begin();
         break;
       }
     }
     step = Step::kNone;
   }
   step = Step::kEnd;
-  lio_read_end();
+  input.end();
   step = Step::kNone;
 }
 
@@ -172,7 +247,8 @@ Outcome run_once(const Plan& plan) {
   Outcome outcome;
   std::feclearexcept(FE_ALL_EXCEPT);
   outcome.run = lio::testing::run_fake(plan.setup, [&] {
-    run_operations(plan.ops, outcome.vars, outcome.step);
+    InputStatements input(plan.statements, outcome);
+    run_operations(plan.ops, outcome, input);
   });
   outcome.fp_flags = std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
   return outcome;
@@ -237,9 +313,17 @@ void check_variables(const Outcome& o, const Plan& plan) {
     FUZZ_REQUIRE(std::isfinite(r) && std::fabs(r) <= 3.40282347e38f,
                  "real stored: " + std::to_string(r));
   }
+  for (double r : o.vars.real8s) {
+    FUZZ_REQUIRE(std::isfinite(r), "double stored: " + std::to_string(r));
+  }
   bool in_input[256] = {};
-  in_input[static_cast<unsigned char>(' ')] = true;
   for (unsigned char c : plan.data) in_input[c] = true;
+  for (const std::string& text : o.texts) {
+    for (unsigned char c : text) {
+      FUZZ_REQUIRE(in_input[c], "text holds " + escaped(text));
+    }
+  }
+  in_input[static_cast<unsigned char>(' ')] = true;
   for (size_t i = 0; i < kMaxOps; ++i) {
     const char* var = o.vars.chars[i];
     const int length = o.vars.char_lengths[i];
@@ -270,7 +354,34 @@ void check_output(const Outcome& o) {
   }
 }
 
+// The outcomes of statements that store one: nothing is ever reported, each
+// outcome is a report an input statement gives, or 0, and the end of the
+// input and a failed read are final.
+void check_handled(const Outcome& o, const Plan& plan) {
+  if (plan.statements == Statements::kReporting) return;
+  FUZZ_REQUIRE(!o.run.exited && o.run.err.empty(),
+               "a handled statement reported: " + escaped(o.run.err));
+  int32_t final_report = 0;
+  for (const Handled& h : o.handled) {
+    const int32_t report = h.status.report;
+    FUZZ_REQUIRE(report == 0 || message_of(report) != nullptr,
+                 "outcome " + std::to_string(report));
+    FUZZ_REQUIRE(h.status.count >= 0 && h.status.count <= h.items,
+                 "count " + std::to_string(h.status.count) + " of " +
+                     std::to_string(h.items));
+    if (final_report != 0 && h.items != 0) {
+      FUZZ_REQUIRE(report == final_report, "outcome " + std::to_string(report) +
+                                               " after " +
+                                               std::to_string(final_report));
+    }
+    if (report == LIO_F6501_END_OF_FILE || report == LIO_F6500_READ_FAILED) {
+      final_report = report;
+    }
+  }
+}
+
 void check(const Outcome& o, const Plan& plan) {
+  check_handled(o, plan);
   const lio::testing::FakeRun& run = o.run;
   FUZZ_REQUIRE(!run.exited || run.exit_code == 1,
                "exit code " + std::to_string(run.exit_code));
@@ -295,7 +406,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Outcome second = run_once(plan);
   FUZZ_REQUIRE(
       first.run.out == second.run.out && first.run.err == second.run.err &&
-          first.run.exited == second.run.exited && first.vars == second.vars,
+          first.run.exited == second.run.exited && first.vars == second.vars &&
+          std::equal(std::begin(first.texts), std::end(first.texts),
+                     std::begin(second.texts)),
       "second run differs: " + escaped(second.run.out) + " / " +
           escaped(second.run.err));
   return 0;

@@ -17,14 +17,21 @@
 // fault are reported on standard error and end the process with exit code 1.
 // The one exception is an input statement opened by lio_try_read_begin,
 // which stores its input faults as its outcome for the program to handle.
+// After an input or output report the process ends through the C library's
+// exit, as after STOP or a return from lio_main; after an arithmetic fault it
+// ends at once, without the C library's exit handlers (atexit), since nothing
+// of the program is to run after its fault.
 //
 // What lio_init (run by the frame before lio_main) changes for the whole
 // process:
 //   - SIGFPE (on Windows, a vectored exception handler for the same faults):
 //     a handler is installed that reports the arithmetic fault (M6101,
-//     M6103, M6104 below) and ends the process with exit code 1.
-//   - SIGPIPE: ignored, so that a closed pipe on standard output ends no run
-//     by a signal.
+//     M6103, M6104 below) and ends the process with exit code 1; and SIGFPE
+//     is unblocked, should the parent have started the process with it
+//     blocked.
+//   - SIGPIPE and SIGXFSZ: ignored, so that a closed pipe on standard output
+//     or a file at its size limit ends no run by a signal, but fails the
+//     write (reported as a full device at the size limit).
 //   - Floating-point traps: invalid operation, division by zero and overflow
 //     trap (raise SIGFPE) where the hardware takes the trap enables (see
 //     below); the pending exception flags are cleared.
@@ -266,8 +273,8 @@ typedef enum lio_fp_condition {
 void lio_init(void);
 // Reports `report` and ends the process with exit code 1.
 LIO_NORETURN void lio_run_error(lio_report_id report);
-// Reports the arithmetic fault `condition` and ends the process with exit
-// code 1.
+// Reports the arithmetic fault `condition`, runs the end step and ends the
+// process at once with exit code 1, without the C library's exit handlers.
 LIO_NORETURN void lio_fp_fault(lio_fp_condition condition);
 // Writes the report `report` to standard error, naming `unit_name` for input
 // and output reports; the process goes on.

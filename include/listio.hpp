@@ -406,17 +406,27 @@ class ReadStatus {
   lio_read_status status_;
 };
 
+namespace detail {
+
+template <typename... Variables>
+ReadStatus try_read_statement(lio_line_rest rest, Variables&&... variables) {
+  lio_read_status status;
+  lio_try_read_begin(&status, rest);
+  (read_item<Variables>(static_cast<Variables&&>(variables)), ...);
+  lio_read_end();
+  return ReadStatus(status);
+}
+
+}  // namespace detail
+
 // One input statement whose outcome the program handles: a bad value, the
 // end of the input or a failed read is returned instead of being reported.
 // The rest of its last line is dropped, as by lio::read; after a bad value,
 // the rest of that value's line.
 template <typename... Variables>
 inline ReadStatus try_read(Variables&&... variables) {
-  lio_read_status status;
-  lio_try_read_begin(&status, LIO_DROP_LINE_REST);
-  (detail::read_item<Variables>(static_cast<Variables&&>(variables)), ...);
-  lio_read_end();
-  return ReadStatus(status);
+  return detail::try_read_statement(LIO_DROP_LINE_REST,
+                                    static_cast<Variables&&>(variables)...);
 }
 
 // As try_read, but the rest of the line is left for the next statement, so
@@ -433,11 +443,8 @@ inline ReadStatus try_read(Variables&&... variables) {
 // A bad value skips that value alone; a repeat count carries over.
 template <typename... Variables>
 inline ReadStatus try_read_next(Variables&&... variables) {
-  lio_read_status status;
-  lio_try_read_begin(&status, LIO_KEEP_LINE_REST);
-  (detail::read_item<Variables>(static_cast<Variables&&>(variables)), ...);
-  lio_read_end();
-  return ReadStatus(status);
+  return detail::try_read_statement(LIO_KEEP_LINE_REST,
+                                    static_cast<Variables&&>(variables)...);
 }
 
 // STOP with the default text "Stop - Program terminated.".

@@ -233,66 +233,71 @@ int digit_count(uint64_t d) {
   return estimate + (d >= kPow10[estimate] ? 1 : 0);
 }
 
-// The n digits of d into out, two at a time from the last.
-void write_digits(uint64_t d, int n, char* out) {
-  char* p = out + n;
-  while (d >= 100) {
-    const uint64_t rest = d / 100;
-    p -= 2;
-    std::memcpy(p, edit_text::pair_of(static_cast<uint32_t>(d - rest * 100)),
-                2);
-    d = rest;
-  }
-  if (d >= 10) {
-    std::memcpy(p - 2, edit_text::pair_of(static_cast<uint32_t>(d)), 2);
-  } else {
-    p[-1] = static_cast<char>('0' + d);
-  }
+// Eight digits of v < 10^8, leading zeros included, as four pairs.
+void put_eight(uint32_t v, char* out) {
+  const uint32_t high = v / 10000, low = v % 10000;
+  edit_text::put_pair(high / 100, out);
+  edit_text::put_pair(high % 100, out + 2);
+  edit_text::put_pair(low / 100, out + 4);
+  edit_text::put_pair(low % 100, out + 6);
 }
 
-// The text of the decimal, without a sign.
-int lay_out(Decimal d, char* out) {
-  char digits[20];
+// The text is assembled in a buffer with copies of fixed sizes, which
+// compile to a few register moves where copies of the digits' own lengths
+// would be calls, and then copied whole to the caller's kReal8TextMax
+// bytes.
+constexpr int kDigitsMax = 17;  // digits of a shortest decimal, d < 10^17
+constexpr size_t kPiece = 16;   // digits moved at once: all but the first
+
+// The text of the decimal, its sign first when `negative`, into out.
+int lay_out(Decimal d, bool negative, char* out) {
+  // The 17 digits of d, leading zeros included, then zeros: the n digits
+  // of d start at `digits` and are followed by at least 32 zeros.
+  char buffer[kDigitsMax + 32];
+  buffer[0] = static_cast<char>('0' + d.digits / 10000000000000000u);
+  put_eight(static_cast<uint32_t>(d.digits / 100000000 % 100000000),
+            buffer + 1);
+  put_eight(static_cast<uint32_t>(d.digits % 100000000), buffer + 9);
+  std::memset(buffer + kDigitsMax, '0', 32);
   const int n = digit_count(d.digits);
-  write_digits(d.digits, n, digits);
+  const char* const digits = buffer + kDigitsMax - n;
   const int e = d.exponent + n - 1;  // the first digit's power of ten
-  const auto size = [](int count) { return static_cast<size_t>(count); };
+
+  char text[64];
+  text[0] = '-';
+  char* const body = text + (negative ? 1 : 0);
+  int length;
   if (e >= 0 && e < 16) {
-    if (n <= e + 1) {  // a whole number: zeros to the point, then ".0"
-      std::memcpy(out, digits, size(n));
-      std::memset(out + n, '0', size(e + 1 - n));
-      std::memcpy(out + e + 1, ".0", 2);
-      return e + 3;
-    }
-    std::memcpy(out, digits, size(e + 1));
-    out[e + 1] = '.';
-    std::memcpy(out + e + 2, digits + e + 1, size(n - e - 1));
-    return n + 1;
-  }
-  if (e < 0 && e >= -4) {  // "0.", zeros, the digits
-    const int zeros = -e - 1;
-    std::memcpy(out, "0.000", size(2 + zeros));
-    std::memcpy(out + 2 + zeros, digits, size(n));
-    return 2 + zeros + n;
-  }
-  out[0] = digits[0];
-  out[1] = '.';
-  int length = n + 1;
-  if (n == 1) {
-    out[2] = '0';
-    length = 3;
+    // The digits up to the point (zeros past the last), the point, and the
+    // rest or a zero.
+    std::memcpy(body, digits, kPiece);
+    body[e + 1] = '.';
+    std::memcpy(body + e + 2, digits + e + 1, kPiece);
+    length = (n > e + 1 ? n : e + 2) + 1;
+  } else if (e < 0 && e >= -4) {
+    // "0.", -e - 1 zeros, the digits.
+    std::memcpy(body, "0.000", 5);
+    std::memcpy(body + 1 - e, digits, kPiece + 1);
+    length = 1 - e + n;
   } else {
-    std::memcpy(out + 2, digits + 1, size(n - 1));
+    // The first digit, the point, the rest or a zero, the exponent.
+    body[0] = digits[0];
+    body[1] = '.';
+    std::memcpy(body + 2, digits + 1, kPiece);
+    length = n > 1 ? n + 1 : 3;
+    body[length] = 'E';
+    body[length + 1] = e < 0 ? '-' : '+';
+    auto magnitude = static_cast<uint32_t>(e < 0 ? -e : e);
+    length += 2;
+    if (magnitude >= 100) {
+      body[length++] = static_cast<char>('0' + magnitude / 100);
+      magnitude %= 100;
+    }
+    edit_text::put_pair(magnitude, body + length);
+    length += 2;
   }
-  out[length++] = 'E';
-  out[length++] = e < 0 ? '-' : '+';
-  auto magnitude = static_cast<uint32_t>(e < 0 ? -e : e);
-  if (magnitude >= 100) {
-    out[length++] = static_cast<char>('0' + magnitude / 100);
-    magnitude %= 100;
-  }
-  edit_text::put_pair(magnitude, out + length);
-  return length + 2;
+  std::memcpy(out, text, kReal8TextMax);
+  return length + (negative ? 1 : 0);
 }
 
 }  // namespace
@@ -306,16 +311,14 @@ int edit_real8(double value, char* out) {
     return edit_text::edit_marker(negative, fraction, uint64_t{1} << 51,
                                   kReal8MarkerLength, out);
   }
-  out[0] = '-';
-  const int sign_length = negative ? 1 : 0;
-  char* const text = out + sign_length;
   if (biased == 0 && fraction == 0) {
-    std::memcpy(text, "0.0", 3);
-    return sign_length + 3;
+    std::memcpy(out, "-0.0", 4);
+    if (negative) return 4;
+    std::memcpy(out, "0.0", 3);
+    return 3;
   }
-  return sign_length +
-         lay_out(without_trailing_zeros(shortest_decimal(biased, fraction)),
-                 text);
+  return lay_out(without_trailing_zeros(shortest_decimal(biased, fraction)),
+                 negative, out);
 }
 
 }  // namespace lio

@@ -5,8 +5,10 @@
 // The x87 unit takes an unmasked exception late: the instruction that
 // raises it only marks it pending, and the unit's next waiting instruction
 // takes it. A pending exception therefore has to be made to happen where a
-// fault must show, and a handler has to clear it before anything touches the
-// unit again, or it is taken once more.
+// fault must show, and a handler that runs on the unit as the fault left it
+// (Windows' vectored handler) has to clear it before anything touches the
+// unit again, or it is taken once more. A POSIX signal handler starts on a
+// unit in its initial state, the faulting one kept aside in the signal frame.
 #ifndef LISTIO_FP_X86_H
 #define LISTIO_FP_X86_H
 
@@ -47,6 +49,31 @@ inline unsigned trapped_faults(const SavedState& saved) {
 // Clears the x87 flags, a pending exception among them, without waiting
 // for it.
 inline void x87_clear() { __asm__ volatile("fnclex"); }
+
+// The x87 control word: its low bits mask the exceptions (the flag bits
+// above), bits 8-9 the precision of the significand.
+inline unsigned short x87_control() {
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return control;
+}
+
+inline void set_x87_control(unsigned short control) {
+  __asm__ volatile("fldcw %0" : : "m"(control));
+}
+
+// Bits 8-9 = 10b select a 53-bit significand, so that x87 arithmetic rounds
+// as double arithmetic does.
+inline void x87_set_double_precision() {
+  set_x87_control(
+      static_cast<unsigned short>((x87_control() & ~0x300u) | 0x200u));
+}
+
+// Unmasks the three trapped faults in the x87 unit.
+inline void x87_unmask_faults() {
+  set_x87_control(static_cast<unsigned short>(
+      x87_control() & ~(kInvalid | kDivide | kOverflow)));
+}
 
 inline unsigned x87_status() {
   unsigned short status;

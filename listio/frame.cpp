@@ -132,20 +132,14 @@ constexpr size_t kReportMax = kReportStart.size() + 1 + kIntTextMax +
                               kUnitEnd.size() + kTextStart.size() +
                               longest_text() + kLineEnd.size();
 
-void to_error(const char* bytes, size_t count) {
-  g_streams->write_error(bytes, count);
-}
-
 // The outcome of writing a STOP line is of no interest.
-void to_output(const char* bytes, size_t count) {
-  g_streams->write_output(bytes, count);
-}
+void to_output(const char* bytes, size_t count) { write_output(bytes, count); }
 
 // Ends a line still owed its CR LF, once.
 void end_step() {
   if (g_console.end_step_done) return;
   g_console.end_step_done = true;
-  if (g_console.output->line_pending) g_streams->write_output("\r\n", 2);
+  if (g_console.output->line_pending) write_output("\r\n", 2);
 }
 
 // Every way of ending but an interrupt runs the end step once, then exits.
@@ -153,8 +147,7 @@ void end_step() {
 // which would cost every run the registration.
 [[noreturn]] void end_process(int code) {
   end_step();
-  g_streams->exit_process(code);
-  __builtin_unreachable();
+  exit_process(code);
 }
 
 }  // namespace
@@ -162,8 +155,6 @@ void end_step() {
 void report_raised_fp_fault() {
   unsigned raised = fp_raised_faults();
   if (raised == 0) return;
-  // The end step of the report's own ending checks no more.
-  g_console.fp_by_flags = false;
   lio_fp_fault(first_fault(raised));
 }
 
@@ -174,7 +165,7 @@ using namespace lio;
 void lio_init(void) {
   fp_set_double_precision();
   bool input_console = stdin_is_console();
-  bool output_console = input_console && stdout_is_console();
+  bool both_consoles = input_console && stdout_is_console();
   // The conversions assume the rounding the environment starts with.
   assert(std::fegetround() == FE_TONEAREST);
 #ifdef LISTIO_FP_FLAGS_ONLY
@@ -183,7 +174,7 @@ void lio_init(void) {
   g_console.fp_by_flags = !fp_enable_traps();
 #endif
   fp_install_fault_handler();
-  console_setup(input_console, output_console);
+  console_setup(input_console, both_consoles);
   ignore_broken_pipes();
   fp_clear_flags();
 }
@@ -192,7 +183,7 @@ int lio_version(void) { return LISTIO_VERSION; }
 
 void lio_report(lio_report_id report, const char* unit_name) {
   const Report r = report_of(report);
-  Gathered<kReportMax> out(to_error);
+  Gathered<kReportMax> out(write_error);
   out.add(kReportStart);
   out.add(r.kind == LIO_KIND_MATH ? "M" : "F");
   char digits[kIntTextMax];
@@ -215,7 +206,7 @@ void lio_run_error(lio_report_id report) {
   end_process(1);
 }
 
-void lio::report_fp_fault(lio_fp_condition condition) {
+void lio_fp_fault(lio_fp_condition condition) {
   lio_report_id report = LIO_M6101_INVALID;
   if (condition == LIO_FP_DIVIDE_BY_ZERO) {
     report = LIO_M6103_DIVIDE_BY_ZERO;
@@ -224,12 +215,9 @@ void lio::report_fp_fault(lio_fp_condition condition) {
   }
   lio_report(report, nullptr);
   end_step();
-}
-
-void lio_fp_fault(lio_fp_condition condition) {
-  report_fp_fault(condition);
-  g_streams->exit_process(1);
-  __builtin_unreachable();
+  // Nothing of the program runs after its fault, its exit handlers neither;
+  // and the fault's trap handler, which calls this, is no place for them.
+  end_process_at_once(1);
 }
 
 void lio_stop(const char* text, int32_t length) {
@@ -241,8 +229,11 @@ void lio_stop(const char* text, int32_t length) {
   }
   if (length < 0) length = 0;
   // The owed line end, the line and its CR LF go out in one write when the
-  // line is short, as it always is for the default text.
-  Gathered<160> out(to_output);
+  // line is no longer than a console unit's buffer, as the default text and
+  // any line a program could have read are; a longer one goes in parts.
+  constexpr size_t kStopWriteMax =
+      kLineEnd.size() + kRecordBuffer + kLineEnd.size();
+  Gathered<kStopWriteMax> out(to_output);
   if (g_console.output->line_pending) out.add(kLineEnd);
   out.add({text, static_cast<size_t>(length)});
   out.add(kLineEnd);

@@ -1,6 +1,9 @@
-// The one seam between listio and the operating system. Everything else in
-// listio is platform-free; tests and fuzzers bind the streams to memory by
-// installing tables of their own.
+// The one seam between listio and the operating system: the streams, the
+// process's ending, and the floating-point unit's control, each platform's
+// calls kept behind it in a table that tests replace. The x86 floating-point
+// units are also seen outside it, where a fault must show: console.h waits
+// for the x87 unit at each statement boundary, and fp_x86.h names their
+// bits for both x86 platforms' fault handlers.
 #ifndef LISTIO_PLATFORM_H
 #define LISTIO_PLATFORM_H
 
@@ -21,34 +24,35 @@ enum class WriteStatus {
 // A read result of -1 means the read failed.
 inline constexpr int kReadFailed = -1;
 
-struct Streams {
-  // Reads at most `capacity` bytes of standard input into `buffer`: the
-  // count, 0 at end of input, kReadFailed on failure; a stream left
-  // non-blocking is waited for. A console read gives one typed line, its
-  // Enter as CR LF, even from a terminal that hands over single keys; a line
-  // that does not fit fills the buffer without its line end, and the input
-  // typed ahead is discarded, since the program ends on it.
-  int (*read_input)(char* buffer, int capacity, bool console);
-  // Writes all of `bytes` to standard output, going on after partial
-  // transfers from the first byte not taken and waiting for a stream left
-  // non-blocking.
-  WriteStatus (*write_output)(const char* bytes, size_t count);
-  // Writes all of `bytes` to standard error; failures are of no interest.
-  void (*write_error)(const char* bytes, size_t count);
-  // Ends the process with `code`; the end step has run. Must not return.
-  void (*exit_process)(int code);
-};
+// Reads at most `capacity` bytes of standard input into `buffer`: the count,
+// 0 at end of input, kReadFailed on failure; a stream left non-blocking is
+// waited for, and a wait that fails is a failed read. A console read gives
+// one typed line, its Enter as CR LF, even from a terminal that hands over
+// single keys; a line that does not fit fills the buffer without its line
+// end, and the input typed ahead is discarded, since the program ends on it.
+int read_input(char* buffer, int capacity, bool console);
+// Writes all of `bytes` to standard output, going on after partial transfers
+// from the first byte not taken and waiting for a stream left non-blocking;
+// a wait that fails is a failure of the write (kOtherFailure).
+WriteStatus write_output(const char* bytes, size_t count);
+// Writes all of `bytes` to standard error; failures are of no interest.
+void write_error(const char* bytes, size_t count);
+// Ends the process with `code` through the C library's exit, whose handlers
+// run; the end step has run.
+[[noreturn]] void exit_process(int code);
+// Ends the process with `code` at once, without the C library's exit
+// handlers or anything else of the process's own: after an arithmetic fault,
+// which may have struck while the C library held a lock, and from inside the
+// fault's handler, where those handlers are not safe to run.
+[[noreturn]] void end_process_at_once(int code);
 
-// The streams in use: the system's own unless a test installed others.
-extern const Streams* g_streams;
-extern const Streams kSystemStreams;
-
-// The system calls beneath the streams. Every platform keeps them in a
-// table of this one shape, in its own header (platform_posix.h,
-// platform_windows.h): `SystemCalls g_system_calls`, the calls in use, which
-// start as the system's own, `kSystemCalls`. Tests replace them to make
-// them fail, stall or take part of a transfer beneath the streams' own
-// loops; the programs never do.
+// The system calls beneath the streams and the process's two endings. Every
+// platform keeps them in a table of this one shape, in its own header
+// (platform_posix.h, platform_windows.h): `SystemCalls g_system_calls`, the
+// calls in use, which start as the system's own, `kSystemCalls`. Tests
+// replace them to make them fail, stall or take part of a transfer beneath
+// the streams' own loops, and to see a process end without ending their
+// own; the programs never do.
 struct SystemCalls;
 // Puts `calls` in place of the system's own, all of them.
 void install_system_calls(const SystemCalls& calls);
@@ -68,11 +72,6 @@ void fp_set_double_precision();
 bool fp_enable_traps();
 void fp_install_fault_handler();
 void fp_clear_flags();
-
-// Reports an arithmetic fault and runs the end step, leaving the ending of
-// the process to the caller: a signal handler must end it without the C
-// library's exit.
-void report_fp_fault(lio_fp_condition condition);
 
 // The sticky flags of the three faults, as a mask of these bits.
 inline constexpr unsigned kFpInvalidRaised = 1;

@@ -28,19 +28,21 @@ int system_get_status_flags(int fd) { return ::fcntl(fd, F_GETFL); }
 // Both tables are constant-initialised: the programs, which never replace a
 // call, pay nothing for them at start-up.
 constexpr SystemCalls kSystemCalls = {
-    ::read, ::write, ::poll, ::tcgetattr, ::tcflush, system_get_status_flags};
+    ::read, ::write, ::poll, ::tcgetattr, ::tcflush, system_get_status_flags,
+    ::exit, ::_exit};
 constinit SystemCalls g_system_calls = kSystemCalls;
-
-void install_system_calls(const SystemCalls& calls) { g_system_calls = calls; }
-void restore_system_calls() { g_system_calls = kSystemCalls; }
 
 namespace {
 
 // A stream left non-blocking by another program refuses a transfer it
 // cannot make at once; waiting until it can is what a blocking stream does.
-[[gnu::noinline]] void wait_until_ready(int fd, short events) {
+// False when the wait itself failed: the transfer has then failed too, since
+// trying it again without a wait could only be refused again, for ever.
+[[gnu::noinline]] bool wait_until_ready(int fd, short events) {
   pollfd ready = {fd, events, 0};
-  while (g_system_calls.poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  for (;;) {
+    if (g_system_calls.poll(&ready, 1, -1) >= 0) return true;
+    if (errno != EINTR) return false;
   }
 }
 
@@ -50,7 +52,7 @@ ssize_t read_some(char* buffer, size_t capacity) {
     ssize_t n = g_system_calls.read(STDIN_FILENO, buffer, capacity);
     if (n >= 0) return n;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(STDIN_FILENO, POLLIN);
+      if (!wait_until_ready(STDIN_FILENO, POLLIN)) return -1;
     } else if (errno != EINTR) {
       return -1;
     }
@@ -79,7 +81,9 @@ bool terminal_gives_lines() {
   return n;
 }
 
-int posix_read_input(char* buffer, int capacity, bool console) {
+}  // namespace
+
+int read_input(char* buffer, int capacity, bool console) {
   size_t size = static_cast<size_t>(capacity);
   ssize_t n = read_some(buffer, size);
   if (n < 0) return kReadFailed;
@@ -112,6 +116,8 @@ int posix_read_input(char* buffer, int capacity, bool console) {
   }
   return static_cast<int>(n);
 }
+
+namespace {
 
 WriteStatus classify_write_error(int error) {
   switch (error) {
@@ -147,7 +153,7 @@ WriteStatus classify_write_error(int error) {
     } else if (n == 0) {
       return WriteStatus::kDeviceFull;
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      wait_until_ready(fd, POLLOUT);
+      if (!wait_until_ready(fd, POLLOUT)) return WriteStatus::kOtherFailure;
     } else if (errno != EINTR) {
       return classify_write_error(errno);
     }
@@ -162,20 +168,18 @@ WriteStatus write_all(int fd, const char* bytes, size_t count) {
   return carry_on(fd, bytes, count, g_system_calls.write(fd, bytes, count));
 }
 
-namespace {
-
-WriteStatus posix_write_output(const char* bytes, size_t count) {
+WriteStatus write_output(const char* bytes, size_t count) {
   // A record nearly always goes in one transfer.
   ssize_t n = g_system_calls.write(STDOUT_FILENO, bytes, count);
   if (static_cast<size_t>(n) == count) return WriteStatus::kOk;
   return carry_on(STDOUT_FILENO, bytes, count, n);
 }
 
-void posix_write_error(const char* bytes, size_t count) {
+void write_error(const char* bytes, size_t count) {
   write_all(STDERR_FILENO, bytes, count);
 }
 
-void posix_exit_process(int code) { exit(code); }
+namespace {
 
 // The condition the signal's code names.
 lio_fp_condition condition_of_code(int code) {
@@ -248,18 +252,17 @@ void on_fp_signal(int, siginfo_t* info, void* context) {
   unsigned raised = saved_faults(*static_cast<const ucontext_t*>(context));
   lio_fp_condition condition =
       raised != 0 ? first_fault(raised) : condition_of_code(info->si_code);
-  // Inside a signal handler the C library's exit (its handlers, static
-  // destructors) is not safe to run; the report and the end step are
-  // written with plain system calls, and the process ends at once.
-  report_fp_fault(condition);
-  _exit(1);
+  // The report and the end step are written with plain system calls, and
+  // the process ends at once, without the C library's exit handlers. No
+  // fault needs clearing first: the kernel keeps the trapped state in the
+  // signal frame, to be put back only by a return that never comes, and
+  // starts the handler with the unit in its initial state (on x86, every
+  // exception masked and none pending); nor does anything on the way out do
+  // floating-point arithmetic.
+  lio_fp_fault(condition);
 }
 
 }  // namespace
-
-const Streams kSystemStreams = {posix_read_input, posix_write_output,
-                                posix_write_error, posix_exit_process};
-const Streams* g_streams = &kSystemStreams;
 
 bool stdin_is_console() { return ::isatty(STDIN_FILENO) == 1; }
 bool stdout_is_console() { return ::isatty(STDOUT_FILENO) == 1; }
@@ -277,11 +280,8 @@ void ignore_broken_pipes() {
 void fp_set_double_precision() {
 #if defined(__x86_64__) || defined(__i386__)
   // Only the x87 unit has a precision control; SSE arithmetic is already
-  // double precision. Bits 8-9 = 10b select a 53-bit significand.
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x300u) | 0x200u);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
+  // double precision.
+  x86::x87_set_double_precision();
 #endif
 }
 

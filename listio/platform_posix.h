@@ -1,6 +1,6 @@
 // The POSIX binding's own part of the platform seam: the system calls its
-// streams are built on, in the override table of the seam's one shape, and
-// its write loop.
+// streams and endings are built on, in the override table of the seam's one
+// shape, and its write loop.
 #ifndef LISTIO_PLATFORM_POSIX_H
 #define LISTIO_PLATFORM_POSIX_H
 
@@ -19,6 +19,8 @@ struct SystemCalls {
   int (*tcgetattr)(int fd, termios* settings);
   int (*tcflush)(int fd, int queue);
   int (*get_status_flags)(int fd);  // fcntl(fd, F_GETFL)
+  void (*exit)(int code);           // the C library's exit
+  void (*exit_at_once)(int code);   // _exit
 };
 
 // The calls in use: the system's own unless a test installed others. A

@@ -12,12 +12,20 @@
 
 namespace lio {
 
-const SystemCalls kSystemCalls = {ReadFile, WriteFile, GetConsoleMode,
-                                  FlushConsoleInputBuffer};
-SystemCalls g_system_calls = kSystemCalls;
+namespace {
 
-void install_system_calls(const SystemCalls& calls) { g_system_calls = calls; }
-void restore_system_calls() { g_system_calls = kSystemCalls; }
+// Ends this process, and nothing of it runs on: no exit handler of the C
+// run-time, no notice to the libraries it loaded.
+void terminate_this_process(int code) {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+}
+
+}  // namespace
+
+const SystemCalls kSystemCalls = {ReadFile,       WriteFile,
+                                  GetConsoleMode, FlushConsoleInputBuffer,
+                                  std::exit,      terminate_this_process};
+SystemCalls g_system_calls = kSystemCalls;
 
 WriteStatus classify_write_error(DWORD error) {
   switch (error) {
@@ -35,15 +43,13 @@ WriteStatus classify_write_error(DWORD error) {
   }
 }
 
-namespace {
-
 // Reads once. A console in line input mode gives one typed line with the CR
 // LF of its Enter, and a Ctrl-Z typed at the start of a line as it is, which
 // the statements take as the end of the input (a console that gives nothing
 // for it ends the input as well). A typed line that does not fit fills the
 // buffer without its line end; the program ends on it, so the rest of it and
 // the lines typed ahead are discarded, for no other reader to get them.
-int windows_read_input(char* buffer, int capacity, bool console) {
+int read_input(char* buffer, int capacity, bool console) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD got = 0;
   if (!g_system_calls.read_file(input, buffer, static_cast<DWORD>(capacity),
@@ -60,6 +66,8 @@ int windows_read_input(char* buffer, int capacity, bool console) {
   return static_cast<int>(got);
 }
 
+namespace {
+
 WriteStatus write_handle(HANDLE handle, const char* bytes, size_t count) {
   while (count > 0) {
     DWORD chunk = count > 0x40000000u ? 0x40000000u : static_cast<DWORD>(count);
@@ -74,15 +82,17 @@ WriteStatus write_handle(HANDLE handle, const char* bytes, size_t count) {
   return WriteStatus::kOk;
 }
 
-WriteStatus windows_write_output(const char* bytes, size_t count) {
+}  // namespace
+
+WriteStatus write_output(const char* bytes, size_t count) {
   return write_handle(GetStdHandle(STD_OUTPUT_HANDLE), bytes, count);
 }
 
-void windows_write_error(const char* bytes, size_t count) {
+void write_error(const char* bytes, size_t count) {
   write_handle(GetStdHandle(STD_ERROR_HANDLE), bytes, count);
 }
 
-void windows_exit_process(int code) { std::exit(code); }
+namespace {
 
 bool is_console(DWORD which) {
   DWORD mode = 0;
@@ -162,14 +172,13 @@ LONG WINAPI on_exception(EXCEPTION_POINTERS* info) {
   _controlfp_s(&current, _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW,
                _EM_INVALID | _EM_ZERODIVIDE | _EM_OVERFLOW);
   fp_clear_flags();
+  // Ends the process from inside the handler, at once: the C run-time's exit
+  // would run its handlers here, after a fault that may have struck while
+  // the run-time held a lock.
   lio_fp_fault(condition);
 }
 
 }  // namespace
-
-const Streams kSystemStreams = {windows_read_input, windows_write_output,
-                                windows_write_error, windows_exit_process};
-const Streams* g_streams = &kSystemStreams;
 
 bool stdin_is_console() { return is_console(STD_INPUT_HANDLE); }
 bool stdout_is_console() { return is_console(STD_OUTPUT_HANDLE); }
@@ -178,13 +187,7 @@ bool stdout_is_console() { return is_console(STD_OUTPUT_HANDLE); }
 // with a signal: nothing to set up.
 void ignore_broken_pipes() {}
 
-void fp_set_double_precision() {
-  // Bits 8-9 = 10b of the x87 control word select a 53-bit significand.
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>((cw & ~0x300u) | 0x200u);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
-}
+void fp_set_double_precision() { x86::x87_set_double_precision(); }
 
 bool fp_enable_traps() {
   // A flag already up would fault at the next instruction once unmasked.
@@ -195,12 +198,8 @@ bool fp_enable_traps() {
     return false;
   }
   // On x64 the call sets the SSE unit only; the x87 unit (long double
-  // arithmetic) has its own control word: bits 0, 2 and 3 mask invalid,
-  // divide by zero and overflow.
-  unsigned short cw;
-  __asm__ volatile("fnstcw %0" : "=m"(cw));
-  cw = static_cast<unsigned short>(cw & ~0x0Du);
-  __asm__ volatile("fldcw %0" : : "m"(cw));
+  // arithmetic) has its own control word.
+  x86::x87_unmask_faults();
   return true;
 }
 

@@ -1,7 +1,7 @@
 // The Windows binding's own part of the platform seam: the Win32 calls its
-// streams are built on, in the override table of the seam's one shape, so
-// that tests create what a test machine cannot (a typed Ctrl-Z, a full disk,
-// a locked file, a write that moves part of a record).
+// streams and endings are built on, in the override table of the seam's one
+// shape, so that tests create what a test machine cannot (a typed Ctrl-Z, a
+// full disk, a locked file, a write that moves part of a record).
 #ifndef LISTIO_PLATFORM_WINDOWS_H
 #define LISTIO_PLATFORM_WINDOWS_H
 
@@ -16,6 +16,8 @@ struct SystemCalls {
   BOOL(WINAPI* write_file)(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED);
   BOOL(WINAPI* get_console_mode)(HANDLE, LPDWORD);
   BOOL(WINAPI* flush_console_input_buffer)(HANDLE);
+  void (*exit)(int code);          // the C run-time's exit
+  void (*exit_at_once)(int code);  // TerminateProcess of this process
 };
 
 // The calls in use: the system's own unless a test installed others. A

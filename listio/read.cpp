@@ -146,7 +146,7 @@ int gather(Unit& u) {
   }
   u.held = 0;
   for (;;) {
-    int got = g_streams->read_input(u.buffer + n, kRecordBuffer - n, false);
+    int got = read_input(u.buffer + n, kRecordBuffer - n, false);
     if (got == kReadFailed) return kReadFailed;
     if (got == 0) return n;
     n += got;
@@ -214,12 +214,12 @@ bool end_data_without_line_end(InputStatement& s, int n) {
   Unit& u = *s.unit;
   if (s.line_end_owed) {
     s.line_end_owed = false;
-    g_streams->write_output("\r\n", 2);
+    write_output("\r\n", 2);
   }
   if (u.read_failed) return input_over(s, LIO_F6500_READ_FAILED);
   if (u.ends_input) return input_over(s, LIO_F6501_END_OF_FILE);
   int n = g_console.input_is_console
-              ? g_streams->read_input(u.buffer, kRecordBuffer, true)
+              ? read_input(u.buffer, kRecordBuffer, true)
               : gather(u);
   if (n == kReadFailed) return input_over(s, LIO_F6500_READ_FAILED);
   if (n == 0) {
@@ -290,7 +290,7 @@ void start_statement(InputStatement& s) {
     if (u.position > u.last) {
       // The user types on a fresh line; the flag stays set until the line
       // the user types has been left.
-      g_streams->write_output("\r\n", 2);
+      write_output("\r\n", 2);
       u.last = -1;
     } else {
       // Values a keeping statement left are served first; the buffer that

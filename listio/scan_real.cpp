@@ -451,6 +451,34 @@ int64_t out_of_table(bool zero, int64_t q) {
   return round_word_decimal({d, static_cast<int>(q)});
 }
 
+// What word_interval_bits returns when the top word does not settle it.
+constexpr uint64_t kUnsettled = ~uint64_t{0};
+
+// The double that every value in [d, d + 1) * 10^q rounds to, for d of 19
+// digits, when the top word of the product settles it; else kUnsettled.
+// With d >= 10^18 > 2^59 the shift s that normalises d is at most 4, so one
+// more unit of d adds less than 2^s * T to n1 * T, at most 16 units of the
+// top word h1, and the rest of the product at most one more. The whole
+// interval then rounds alike when the bits below the kept ones lie more than
+// 17 units from the midpoint (a carry into the kept bits leaves the
+// rounding as it was: up to the same double).
+[[gnu::always_inline]] inline uint64_t word_interval_bits(uint64_t d,
+                                                          int64_t q) {
+  if (int64_t r = out_of_table(false, q); r >= 0) {
+    return static_cast<uint64_t>(r);
+  }
+  const int s = std::countl_zero(d);
+  const uint64_t n1 = d << s;
+  const ProductExponents scale{static_cast<int>(q), s + 64};
+  const U128& t = kPow10Floor.entry[q - kMinPow10];
+  const Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, scale);
+  constexpr uint64_t kMargin = 17;
+  if (c.p < 0 || (c.r1 >= c.half1 - kMargin && c.r1 <= c.half1 + kMargin)) {
+    return kUnsettled;
+  }
+  return double_bits(c, c.r1 > c.half1);
+}
+
 }  // namespace
 
 uint64_t decimal_to_double_bits(uint64_t d, int64_t q) {
@@ -814,18 +842,28 @@ ExactDigits exact_digits(const RealText& text) {
 // kKeptDigits the 128-bit path is exact. Beyond, the value lies between its
 // first digits and one unit more in the last of them; where both ends round
 // to the same double, so does the value. Nineteen digits settle all but
-// about one text in a hundred, twenty-four all but about one in 10^8; the
-// exact comparison settles the rest.
+// about one text in fifty, twenty-four all but about one in 10^7; the exact
+// comparison settles the rest.
 [[gnu::noinline]] uint64_t long_double_bits(const RealText& text) {
-  const LeadingDigits lead = leading_digits(text);
   const int64_t top = text.exponent + text.significant();
+  if (text.significant() > kKeptDigits) {
+    // The first kHeadDigits, eight at a time where the runs allow.
+    uint64_t head = 0;
+    int64_t wanted = kHeadDigits;
+    for (const DigitRun& run : {text.integer, text.fraction}) {
+      const int64_t taken = run.size() < wanted ? run.size() : wanted;
+      read_digits(run.begin, run.begin + taken, head);
+      wanted -= taken;
+    }
+    const uint64_t settled =
+        detail::word_interval_bits(head, top - kHeadDigits);
+    if (settled != detail::kUnsettled) return settled;
+  }
+  const LeadingDigits lead = leading_digits(text);
   const U128 kept = kept_value(lead);
   if (text.significant() <= kKeptDigits) {
     return detail::decimal_to_double_bits(kept, top - lead.kept);
   }
-  const int64_t q19 = top - kHeadDigits;
-  const uint64_t below = detail::word_to_double_bits(lead.head, q19);
-  if (below == detail::word_to_double_bits(lead.head + 1, q19)) return below;
   const int64_t q24 = top - kKeptDigits;
   const uint64_t lower = detail::decimal_to_double_bits(kept, q24);
   if (lower == detail::decimal_to_double_bits(kept + 1, q24)) return lower;

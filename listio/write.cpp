@@ -136,6 +136,15 @@ void place_number(std::string_view number, int field) {
   g_out.room -= width;
 }
 
+// Edits a number with `edit` into a text of at most TextMax characters and
+// places it in its field.
+template <int TextMax, typename Number>
+void place_edited(Number value, int (*edit)(Number, char*), int field) {
+  char text[TextMax];
+  const int length = edit(value, text);
+  place_number({text, static_cast<size_t>(length)}, field);
+}
+
 [[gnu::noinline, noreturn]] void write_failed(WriteStatus status) {
   lio_run_error(status == WriteStatus::kDeviceFull ? LIO_F6422_NO_SPACE
                                                    : LIO_F6421_WRITE_REFUSED);
@@ -153,7 +162,7 @@ void show_record(Record& r) {
   }
   unit.line_pending = true;
   if (size == 0) return;
-  WriteStatus status = g_streams->write_output(bytes, size);
+  WriteStatus status = write_output(bytes, size);
   // Only the content's fate matters: a record that is nothing but an owed
   // line end is written on a best-effort basis.
   if (r.length != 0 && (status == WriteStatus::kDeviceFull ||
@@ -188,9 +197,7 @@ void lio_write_text(const char* text, int32_t length) {
 }
 
 void lio_write_int4(int32_t value) {
-  char text[kIntTextMax];
-  const int length = edit_int(value, text);
-  place_number({text, static_cast<size_t>(length)}, kIntField);
+  place_edited<kIntTextMax>(value, edit_int, kIntField);
 }
 
 void lio_write_real4(float value) {
@@ -200,15 +207,11 @@ void lio_write_real4(float value) {
     volatile double widened = value;
     (void)widened;
   }
-  char text[kRealTextMax];
-  const int length = edit_real(value, text);
-  place_number({text, static_cast<size_t>(length)}, kRealField);
+  place_edited<kRealTextMax>(value, edit_real, kRealField);
 }
 
 void lio_write_int8(int64_t value) {
-  char text[kInt8TextMax];
-  const int length = edit_int8(value, text);
-  place_number({text, static_cast<size_t>(length)}, kInt8Field);
+  place_edited<kInt8TextMax>(value, edit_int8, kInt8Field);
 }
 
 void lio_write_real8(double value) {
@@ -220,9 +223,7 @@ void lio_write_real8(double value) {
     volatile double quieted = operand + 0.0;
     (void)quieted;
   }
-  char text[kReal8TextMax];
-  const int length = edit_real8(value, text);
-  place_number({text, static_cast<size_t>(length)}, kReal8Field);
+  place_edited<kReal8TextMax>(value, edit_real8, kReal8Field);
 }
 
 void lio_write_end(void) {

@@ -30,8 +30,9 @@ constexpr Fault kFaults[] = {
 
 ProcessResult run_fault(const char* kind, const char* next) {
   ProcessOptions options;
+  // With an exit handler, which would show on standard error if it ran.
   options.env = {std::string("LIO_PROBE=fault_then_") + next,
-                 std::string("LIO_PROBE_FAULT=") + kind};
+                 std::string("LIO_PROBE_FAULT=") + kind, "LIO_PROBE_ATEXIT=1"};
   // An input statement that ran would wait on this pipe until the timeout.
   options.stdin_held_open = true;
   options.timeout_ms = 10000;
@@ -45,7 +46,7 @@ TEST(FaultTiming, ReportedBeforeTheNextStatementShowsOrReads) {
       ProcessResult r = run_fault(f.kind, next);
       EXPECT_FALSE(r.timed_out) << "the input statement waited for input";
       // The probe's first line and its CR LF, owed until the end step;
-      // nothing of the statement after the fault.
+      // nothing of the statement after the fault, nor of the exit handlers.
       EXPECT_EQ(r.out, "first\r\n");
       EXPECT_EQ(r.err, math_report(f.code, f.word));
       EXPECT_EQ(r.exit_code, 1);
@@ -53,13 +54,14 @@ TEST(FaultTiming, ReportedBeforeTheNextStatementShowsOrReads) {
   }
 }
 
-// The probe without a fault goes on to the statement, so the test above
-// would see it.
+// The probe without a fault goes on to the statement and its exit handlers
+// run, so the test above would see either.
 TEST(FaultTiming, WithoutAFaultTheStatementRuns) {
   ProcessOptions options;
-  options.env = {"LIO_PROBE=fault_then_output"};
+  options.env = {"LIO_PROBE=fault_then_output", "LIO_PROBE_ATEXIT=1"};
   ProcessResult r = run_process(LISTIO_PROBE, options);
   EXPECT_EQ(r.out, "first\r\nafter\r\n");
+  EXPECT_EQ(r.err, "[exit handlers]");
   EXPECT_EQ(r.exit_code, 0);
 
   options.env = {"LIO_PROBE=fault_then_input"};

@@ -22,9 +22,11 @@ namespace {
 using namespace lio::testing;
 
 ProcessResult probe(const std::string& scenario, Output output = Output::kPipe,
-                    std::vector<std::string> args = {}) {
+                    std::vector<std::string> args = {},
+                    std::vector<std::string> env = {}) {
   ProcessOptions options;
-  options.env = {"LIO_PROBE=" + scenario};
+  options.env = std::move(env);
+  options.env.push_back("LIO_PROBE=" + scenario);
   options.output = output;
   options.args = std::move(args);
   return run_process(LISTIO_PROBE, options);
@@ -38,24 +40,33 @@ struct Ending {
 };
 
 TEST(FrameProcess, WaysOfEnding) {
+  // The probe registers an exit handler that writes "[exit handlers]" to
+  // standard error. An arithmetic fault ends the process at once, whether
+  // it was trapped or found from the flags at a statement: nothing of the
+  // program runs after it, its exit handlers neither. The other endings go
+  // through the C library's exit.
+  const std::string handlers = "[exit handlers]";
   const std::string invalid = math_report("M6101", "invalid");
   const std::string divide = math_report("M6103", "divide by zero");
   const std::string overflow = math_report("M6104", "overflow");
-  const std::string bad_input = read_report("F6504", "invalid number in input");
+  const std::string bad_input =
+      read_report("F6504", "invalid number in input") + handlers;
   const Ending cases[] = {
-      {"records", "first\r\nsecond\r\n", "", 0},
-      {"stop", "first\r\nStop - Program terminated.\r\n\r\n", "", 0},
-      {"stop_text", "first\r\nbye\r\n\r\n", "", 0},
+      {"records", "first\r\nsecond\r\n", handlers.c_str(), 0},
+      {"stop", "first\r\nStop - Program terminated.\r\n\r\n", handlers.c_str(),
+       0},
+      {"stop_text", "first\r\nbye\r\n\r\n", handlers.c_str(), 0},
       {"error", "first\r\n", bad_input.c_str(), 1},
       // Nothing after the faulting operation is written.
       {"invalid", "first\r\n", invalid.c_str(), 1},
       {"divide", "first\r\n", divide.c_str(), 1},
       {"overflow", "first\r\n", overflow.c_str(), 1},
       // Underflow is no fault: the result is zero and the program goes on.
-      {"underflow", "first\r\nf   0.000000E+00\r\n", "", 0},
+      {"underflow", "first\r\nf   0.000000E+00\r\n", handlers.c_str(), 0},
   };
   for (const Ending& c : cases) {
-    ProcessResult r = probe(c.scenario);
+    ProcessResult r =
+        probe(c.scenario, Output::kPipe, {}, {"LIO_PROBE_ATEXIT=1"});
     EXPECT_EQ(r.out, c.out) << c.scenario;
     EXPECT_EQ(r.err, c.err) << c.scenario;
     EXPECT_EQ(r.exit_code, c.exit_code) << c.scenario;

@@ -72,12 +72,17 @@ BOOL WINAPI fake_flush(HANDLE) {
   return TRUE;
 }
 
+struct ExitRequest {
+  int code;
+};
+void throw_exit(int code) { throw ExitRequest{code}; }
+
 class WindowsStreams : public ::testing::Test {
  protected:
   void SetUp() override {
     g_script = Script{};
-    lio::g_system_calls = {fake_read, fake_write, fake_console_mode,
-                           fake_flush};
+    lio::g_system_calls = {fake_read,  fake_write, fake_console_mode,
+                           fake_flush, throw_exit, throw_exit};
   }
   void TearDown() override { lio::restore_system_calls(); }
 };
@@ -87,28 +92,18 @@ TEST_F(WindowsStreams, ConsoleReadGivesTheTypedLineAsItIs) {
   g_script.reads = {"12 3\r\n", std::string("\x1a\r\n", 3)};
   EXPECT_TRUE(lio::stdin_is_console());
   char buffer[132];
-  int n = lio::kSystemStreams.read_input(buffer, sizeof buffer, true);
+  int n = lio::read_input(buffer, sizeof buffer, true);
   // No line end is rewritten: the console gives CR LF itself.
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "12 3\r\n");
-  n = lio::kSystemStreams.read_input(buffer, sizeof buffer, true);
+  n = lio::read_input(buffer, sizeof buffer, true);
   EXPECT_EQ(std::string(buffer, static_cast<size_t>(n)), "\x1a\r\n");
 }
-
-struct ExitRequest {
-  int code;
-};
-void throw_exit(int code) { throw ExitRequest{code}; }
 
 // An input statement on the console through the Windows streams, the
 // process exit made an exception; returns the exit code, 0 when none.
 int read_console(std::deque<std::string> reads, int32_t* values, int count) {
   g_script.console = true;
   g_script.reads = std::move(reads);
-  const lio::Streams streams = {lio::kSystemStreams.read_input,
-                                lio::kSystemStreams.write_output,
-                                lio::kSystemStreams.write_error, throw_exit};
-  const lio::Streams* saved = lio::g_streams;
-  lio::g_streams = &streams;
   lio::console_reset(true, true);
   int code = 0;
   try {
@@ -118,7 +113,6 @@ int read_console(std::deque<std::string> reads, int32_t* values, int count) {
   } catch (const ExitRequest& request) {
     code = request.code;
   }
-  lio::g_streams = saved;
   return code;
 }
 
@@ -146,21 +140,20 @@ TEST_F(WindowsStreams, OverlongTypedLineDiscardsWhatWasTypedAhead) {
 TEST_F(WindowsStreams, RedirectedReadEndsAtABrokenPipeAndFailsOtherwise) {
   char buffer[132];
   g_script.read_error = ERROR_BROKEN_PIPE;
-  EXPECT_EQ(lio::kSystemStreams.read_input(buffer, sizeof buffer, false), 0);
+  EXPECT_EQ(lio::read_input(buffer, sizeof buffer, false), 0);
   g_script.read_error = ERROR_INVALID_HANDLE;
-  EXPECT_EQ(lio::kSystemStreams.read_input(buffer, sizeof buffer, false),
-            lio::kReadFailed);
+  EXPECT_EQ(lio::read_input(buffer, sizeof buffer, false), lio::kReadFailed);
 }
 
 TEST_F(WindowsStreams, PartialWritesAreCarriedOnFromWhereTheyStopped) {
   g_script.write_limits = {3, 1, 0};
   const std::string record = "abcdefghij\r\n";
-  EXPECT_EQ(lio::kSystemStreams.write_output(record.data(), record.size()),
+  EXPECT_EQ(lio::write_output(record.data(), record.size()),
             lio::WriteStatus::kDeviceFull);  // a write that moved nothing
   EXPECT_EQ(g_script.written, "abcd");
   g_script = Script{};
   g_script.write_limits = {3, 1, 5};
-  EXPECT_EQ(lio::kSystemStreams.write_output(record.data(), record.size()),
+  EXPECT_EQ(lio::write_output(record.data(), record.size()),
             lio::WriteStatus::kOk);
   EXPECT_EQ(g_script.written, record);
 }
@@ -184,7 +177,7 @@ TEST_F(WindowsStreams, WriteErrorsMapAsOnOtherSystems) {
     g_script = Script{};
     g_script.write_limits = {2};  // after part of the record
     g_script.write_error = c.error;
-    EXPECT_EQ(lio::kSystemStreams.write_output("abcdef", 6), c.status);
+    EXPECT_EQ(lio::write_output("abcdef", 6), c.status);
     EXPECT_EQ(g_script.written, "ab");
   }
 }

@@ -36,11 +36,9 @@ TEST(SharedLibrary, FindsFaultsAsTheStaticLibraryDoes) {
         run_process(LISTIO_PROBE, probe_options(c.scenario));
     ProcessResult on_shared =
         run_process(LISTIO_PROBE_SHARED, probe_options(c.scenario));
-#ifdef LISTIO_TEST_FP_FLAGS_ONLY
-    // Found at a statement, outside any signal handler, so the process ends
-    // through the C library's exit handlers, which a trap would skip.
-    expect_run(on_shared, "first\r\n", c.err + "[exit handlers]", 1);
-#endif
+    // Trapped or found from the flags, a fault ends the process without
+    // the C library's exit handlers.
+    expect_run(on_shared, "first\r\n", c.err, 1);
     expect_run(on_shared, on_static.out, on_static.err, on_static.exit_code);
     EXPECT_EQ(on_shared.err.substr(0, c.err.size()), c.err);
   }

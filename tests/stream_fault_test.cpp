@@ -150,6 +150,44 @@ TEST(ReadFaults, RefusedInterruptedAndPartReadsAreCarriedOn) {
   EXPECT_EQ(read_int(setup), 12345);
 }
 
+TEST(StreamFaults, FailedWaitFailsItsTransferInsteadOfRetryingIt) {
+  // The stream refuses a transfer and the wait for it fails: trying again
+  // could only be refused again. A read fails with its report; a write fails
+  // as a stream that went away does, which the program outlives.
+  for (bool console : {false, true}) {
+    FakeSetup setup;
+    setup.input = {"12345\n"};
+    setup.input_is_console = console;
+    setup.read_faults = {{EAGAIN, 0}, {EAGAIN, 0}};
+    setup.poll_error = ENOMEM;
+    int32_t value = 0;
+    FakeRun run = run_fake(setup, [&] {
+      lio_read_begin();
+      lio_read_int4(&value);
+      lio_read_end();
+    });
+    SCOPED_TRACE(console);
+    EXPECT_EQ(run.err,
+              lio::testing::read_report(
+                  "F6500", "file not open for reading or file locked"));
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.waits, 1);
+    EXPECT_EQ(run.out_at_read.size(), 1u);
+  }
+  FakeSetup setup;
+  setup.write_faults = {{EAGAIN, 0}};
+  setup.poll_error = EINVAL;
+  FakeRun run = run_fake(setup, [] {
+    line("first");
+    line("second");
+  });
+  EXPECT_EQ(run.out, "\r\nsecond\r\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_FALSE(run.exited);
+  EXPECT_EQ(run.waits, 1);
+  EXPECT_EQ(run.write_calls.size(), 3u);
+}
+
 TEST(ReadFaults, ConsoleReadWithoutLineEnd) {
   // In line mode a read without a line end is a line ended by the
   // end-of-input key: it counts as the whole line.
@@ -185,10 +223,9 @@ TEST(ReadFaults, OverlongTypedLineDiscardsTheInputTypedAhead) {
   }
 }
 
-// The system's own streams and every one of its calls are in place.
+// Every one of the system's own calls is in place.
 bool system_streams_in_place() {
-  return lio::g_streams == &lio::kSystemStreams &&
-         std::memcmp(&lio::g_system_calls, &lio::kSystemCalls,
+  return std::memcmp(&lio::g_system_calls, &lio::kSystemCalls,
                      sizeof lio::kSystemCalls) == 0;
 }
 

@@ -2,7 +2,6 @@
 // non-blocking by someone else, a file-size limit, signals blocked or sent by
 // another process, typed input the program does not consume, input that
 // never ends.
-#include <fenv.h>
 #include <signal.h>
 
 #include <string>
@@ -14,21 +13,6 @@
 namespace {
 
 using namespace lio::testing;
-
-// Whether the library traps arithmetic faults here, rather than finding them
-// from the flags at the next statement: not in a build that never traps, nor
-// where the trap enables do not take (as under qemu-aarch64).
-bool faults_trap() {
-#ifdef LISTIO_TEST_FP_FLAGS_ONLY
-  return false;
-#else
-  fenv_t saved;
-  feholdexcept(&saved);
-  bool taken = feenableexcept(FE_OVERFLOW) != -1;
-  fesetenv(&saved);
-  return taken;
-#endif
-}
 
 ProcessOptions probe_options(const std::string& scenario) {
   ProcessOptions options;
@@ -76,31 +60,6 @@ TEST(Surroundings, ArithmeticFaultWithTheSignalBlockedByTheParent) {
     ProcessResult r = run_process(LISTIO_PROBE, options);
     SCOPED_TRACE(c.scenario);
     expect_run(r, "first\r\n", c.err, 1);
-  }
-}
-
-TEST(Surroundings, ArithmeticFaultEndsWithoutTheExitHandlers) {
-  // The fault is reported from inside its signal handler, where running the
-  // C library's exit handlers is not safe; the other endings run them.
-  // Where the faults are found from the flags, the report is made at a
-  // statement, outside any handler, and the process ends as after any other
-  // report.
-  const std::string after_report = faults_trap() ? "" : "[exit handlers]";
-  const struct {
-    const char* scenario;
-    std::string err;
-  } cases[] = {
-      {"divide", math_report("M6103", "divide by zero") + after_report},
-      {"records", "[exit handlers]"},
-      {"stop", "[exit handlers]"},
-      {"error",
-       read_report("F6504", "invalid number in input") + "[exit handlers]"},
-  };
-  for (const auto& c : cases) {
-    ProcessOptions options = probe_options(c.scenario);
-    options.env.push_back("LIO_PROBE_ATEXIT=1");
-    ProcessResult r = run_process(LISTIO_PROBE, options);
-    EXPECT_EQ(r.err, c.err) << c.scenario;
   }
 }
 

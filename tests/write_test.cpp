@@ -260,3 +260,56 @@ TEST(WriteLineEnds, StopWithATextAndNoOpenLine) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string field(const std::string& text, int width) {
+  return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+// The 64-bit integer and the double take the same places as the 32-bit
+// ones with their own fields: 20 and 24 columns.
+TEST(WriteLayout, WideNumbersInTheirFields) {
+  EXPECT_EQ(one_statement([] {
+              lio_write_int8(INT64_MIN);
+              lio_write_int8(-1);
+            }),
+            "-9223372036854775808" + field("-1", 21) + "\r\n");
+  EXPECT_EQ(one_statement([] {
+              lio_write_real8(2.0);
+              lio_write_real8(-0.0);
+              lio_write_real8(1e300);
+            }),
+            field("2.0", 24) + field("-0.0", 25) + field("1.0E+300", 25) +
+                "\r\n");
+  // Fits only with room to spare, as a real does.
+  EXPECT_EQ(one_statement([] {
+              write_text(text_of('x', 54));
+              lio_write_real8(0.1);
+            }),
+            text_of('x', 54) + field("0.1", 24) + "\r\n");
+  EXPECT_EQ(one_statement([] {
+              write_text(text_of('x', 55));
+              lio_write_real8(0.1);
+            }),
+            text_of('x', 55) + "\r\n" + field("0.1", 24) + "\r\n");
+  EXPECT_EQ(one_statement([] {
+              write_text(text_of('x', 59));
+              lio_write_int8(7);
+            }),
+            text_of('x', 59) + "\r\n" + field("7", 20) + "\r\n");
+  // Three doubles fill a record; the fourth starts the next, still with
+  // its separator's column.
+  EXPECT_EQ(one_statement([] {
+              for (int i = 0; i < 4; ++i) lio_write_real8(0.5);
+            }),
+            field("0.5", 24) + field("0.5", 25) + field("0.5", 25) + "\r\n" +
+                field("0.5", 25) + "\r\n");
+  // Markers as a real's, filled to two characters less than the field.
+  EXPECT_EQ(one_statement([] {
+              lio_write_real8(std::bit_cast<double>(0x7ff0000000000000u));
+            }),
+            "  1#INF.................\r\n");
+}
+
+}  // namespace

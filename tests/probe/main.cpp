@@ -1,11 +1,15 @@
-// A small program on listio for whole-process tests of the frame and of
-// output statements. The scenario comes from LIO_PROBE, so that command-line
-// arguments stay free to be ignored.
+// A small program on listio for whole-process tests of the frame, of output
+// statements and of the operations of release 1.1. The scenario comes from
+// LIO_PROBE, so that command-line arguments stay free to be ignored.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "listio.hpp"
 
@@ -57,6 +61,47 @@ void fault() {
   }
 }
 
+// Numbers typed several to a line or one per line, to the end of the input:
+// a bad value gets a line of the program's own and is skipped.
+void numbers() {
+  double x = 0;
+  int64_t count = 0;
+  double sum = 0;
+  for (;;) {
+    lio::ReadStatus s = lio::try_read_next(x);
+    if (s.end_of_input()) break;
+    if (!s) {
+      lio::write("skipped", s.report());
+    } else if (s.count() == 1) {
+      ++count;
+      sum += x;
+    }
+  }
+  lio::write("count", count, "sum", sum);
+}
+
+// Asks again after a bad value, and ends at the end of the input.
+void ask() {
+  int64_t value = 0;
+  for (;;) {
+    lio::write("value?");
+    lio::ReadStatus s = lio::try_read(value);
+    if (s.end_of_input()) return lio::write("end", s.report());
+    if (s) return lio::write("got", value);
+    lio::write("again", s.report());
+  }
+}
+
+// A text of any length, a row of numbers and the wide numbers' extremes.
+void items() {
+  std::string text = "unchanged";
+  std::vector<int32_t> row(3, 0);
+  lio::read(text, row);
+  lio::write(static_cast<int32_t>(text.size()), row);
+  lio::write(std::numeric_limits<int64_t>::min(),
+             std::numeric_limits<double>::max());
+}
+
 }  // namespace
 
 int lio_main(void) {
@@ -90,6 +135,14 @@ int lio_main(void) {
     lio_read_int4(&value);
     lio_read_end();
     line("after");
+  } else if (is(scenario, "numbers")) {
+    numbers();
+  } else if (is(scenario, "ask")) {
+    ask();
+  } else if (is(scenario, "items")) {
+    items();
+  } else if (is(scenario, "signalling_double")) {
+    lio::write("s", std::numeric_limits<double>::signaling_NaN());
   } else if (is(scenario, "underflow")) {
     real_line("f", static_cast<float>(g_tiny));
   } else if (is(scenario, "flood")) {

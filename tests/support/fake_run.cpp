@@ -14,29 +14,20 @@ namespace {
 
 struct ExitRequest {
   int code;
+  bool at_once;
 };
 
-[[noreturn]] void exit_by_throwing(int code) { throw ExitRequest{code}; }
-
-// Installs the fakes for its lifetime: the system's own streams and calls
-// are back whichever way the run ends.
+// Installs the fakes for its lifetime: the system's own calls are back
+// whichever way the run ends.
 class Installed {
  public:
-  explicit Installed(const SystemCalls& calls) : streams_(kSystemStreams) {
-    streams_.exit_process = exit_by_throwing;
-    g_streams = &streams_;
-    install_system_calls(calls);
-  }
+  explicit Installed(const SystemCalls& calls) { install_system_calls(calls); }
   ~Installed() {
-    g_streams = &kSystemStreams;
     restore_system_calls();
     detail::g_fake = detail::FakeState{};
   }
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;
-
- private:
-  Streams streams_;
 };
 
 void run_body(FakeRun& run, const std::function<void()>& body) {
@@ -46,6 +37,8 @@ void run_body(FakeRun& run, const std::function<void()>& body) {
   } catch (const ExitRequest& request) {
     run.exited = true;
     run.exit_code = request.code;
+    run.ended_at_once = request.at_once;
+    if (request.at_once) return;
     // The end step runs inside the process exit.
     try {
       lio_at_exit();
@@ -58,6 +51,12 @@ void run_body(FakeRun& run, const std::function<void()>& body) {
 
 detail::FakeState detail::g_fake;
 
+void detail::exit_by_throwing(int code) { throw ExitRequest{code, false}; }
+
+void detail::exit_at_once_by_throwing(int code) {
+  throw ExitRequest{code, true};
+}
+
 size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
   const std::string& chunk = chunks_[next_];
   size_t n = chunk.size() - offset_;
@@ -69,6 +68,13 @@ size_t detail::ScriptedInput::read(void* buffer, size_t capacity) {
     offset_ = 0;
   }
   return n;
+}
+
+void detail::discard_pending_input() {
+  g_fake.run->input_discarded = true;
+  FakeSetup after = *g_fake.setup;
+  after.input = g_fake.setup->typed_after_discard;
+  g_fake.input = ScriptedInput(stream_input(after));
 }
 
 FakeRun run_fake(const FakeSetup& setup, const std::function<void()>& body) {

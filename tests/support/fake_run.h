@@ -26,11 +26,6 @@ class ScriptedInput {
   bool at_end() const { return next_ >= chunks_.size(); }
   // Moves at most `capacity` bytes of the next chunk to `buffer`; the count.
   size_t read(void* buffer, size_t capacity);
-  // Everything not yet read is gone.
-  void discard() {
-    next_ = chunks_.size();
-    offset_ = 0;
-  }
 
  private:
   std::vector<std::string> chunks_;
@@ -50,8 +45,15 @@ extern FakeState g_fake;
 
 // The system calls that carry out the fakes.
 extern const SystemCalls kFakeCalls;
+// The fakes of the process's two endings (the C library's exit, and the
+// ending at once without it): each becomes an exception that ends the body.
+[[noreturn]] void exit_by_throwing(int code);
+[[noreturn]] void exit_at_once_by_throwing(int code);
 // Standard input as the platform's stream gives the scripted chunks.
 std::vector<std::string> stream_input(const FakeSetup& setup);
+// Discards the input not yet read, as the console's flush does: later reads
+// give the lines typed after it.
+void discard_pending_input();
 
 }  // namespace lio::testing::detail
 

@@ -66,6 +66,10 @@ ssize_t fake_write(int fd, const void* bytes, size_t count) {
 
 int fake_poll(pollfd* fds, nfds_t count, int) {
   ++g_fake.run->waits;
+  if (g_fake.setup->poll_error != 0) {
+    errno = g_fake.setup->poll_error;
+    return -1;
+  }
   for (nfds_t i = 0; i < count; ++i) fds[i].revents = fds[i].events;
   return static_cast<int>(count);
 }
@@ -85,8 +89,7 @@ int fake_tcflush(int fd, int queue) {
     errno = EINVAL;
     return -1;
   }
-  g_fake.run->input_discarded = true;
-  g_fake.input.discard();
+  detail::discard_pending_input();
   return 0;
 }
 
@@ -94,9 +97,14 @@ int fake_get_status_flags(int) { return O_WRONLY; }
 
 }  // namespace
 
-const SystemCalls detail::kFakeCalls = {fake_read,    fake_write,
-                                        fake_poll,    fake_tcgetattr,
-                                        fake_tcflush, fake_get_status_flags};
+const SystemCalls detail::kFakeCalls = {fake_read,
+                                        fake_write,
+                                        fake_poll,
+                                        fake_tcgetattr,
+                                        fake_tcflush,
+                                        fake_get_status_flags,
+                                        detail::exit_by_throwing,
+                                        detail::exit_at_once_by_throwing};
 
 std::vector<std::string> detail::stream_input(const FakeSetup& setup) {
   return setup.input;

@@ -24,6 +24,8 @@ struct FakeRun {
   std::string err;      // bytes written to standard error
   int exit_code = 0;    // 0 when the body returned normally
   bool exited = false;  // the body ended through a process exit
+  // The exit was the one at once, without the C library's exit handlers.
+  bool ended_at_once = false;
   // What standard output held when each read of standard input was made.
   std::vector<std::string> out_at_read;
   // The bytes each write system call to standard output was asked to write.
@@ -47,6 +49,11 @@ struct FakeSetup {
   // A terminal in line mode; false for one left non-canonical, which gives
   // each typed key as its own read.
   bool terminal_gives_lines = true;
+  // What reads of a console give after the pending input was discarded: the
+  // lines the user types after that.
+  std::vector<std::string> typed_after_discard = {};
+  // When set, every wait for a stream to become ready fails with it.
+  int poll_error = 0;
 };
 
 // Runs `body` as a program's main routine: sets up fresh console units, runs

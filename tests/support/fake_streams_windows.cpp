@@ -89,16 +89,16 @@ BOOL WINAPI fake_get_console_mode(HANDLE handle, LPDWORD mode) {
 }
 
 BOOL WINAPI fake_flush_console_input_buffer(HANDLE) {
-  g_fake.run->input_discarded = true;
-  g_fake.input.discard();
+  detail::discard_pending_input();
   return TRUE;
 }
 
 }  // namespace
 
-const SystemCalls detail::kFakeCalls = {fake_read_file, fake_write_file,
-                                        fake_get_console_mode,
-                                        fake_flush_console_input_buffer};
+const SystemCalls detail::kFakeCalls = {
+    fake_read_file,           fake_write_file,
+    fake_get_console_mode,    fake_flush_console_input_buffer,
+    detail::exit_by_throwing, detail::exit_at_once_by_throwing};
 
 // A console ends each typed line with CR LF.
 std::vector<std::string> detail::stream_input(const FakeSetup& setup) {

@@ -202,6 +202,53 @@ float nearest_single_once(const CutDecimal& decimal) {
   return value;
 }
 
+OracleReal8 oracle_scan_real8(std::string_view text) {
+  Decimal d;
+  if (!parse(text, d)) return {0, kErrInvalid};
+  const uint64_t sign = d.negative ? uint64_t{1} << 63 : 0;
+  const size_t first = d.digits.find_first_not_of('0');
+  if (first == std::string::npos) return {sign, 0};
+  const std::string digits = d.digits.substr(first);
+  const auto n = static_cast<int64_t>(digits.size());
+  const int64_t scale =
+      d.exponent + d.before_point - static_cast<int64_t>(first) - n;
+  // The value lies in [10^(n - 1 + scale), 10^(n + scale)).
+  if (n - 1 + scale > 330) return {0, kErrIndefinite};
+  if (n + scale < -400) return {sign, 0};
+
+  mpz_t value, power;
+  mpz_init_set_str(value, digits.c_str(), 10);
+  mpz_init(power);
+  mpz_ui_pow_ui(power, 10,
+                static_cast<unsigned long>(scale < 0 ? -scale : scale));
+  mpfr_t exact, nearest;
+  mpfr_init2(exact, static_cast<mpfr_prec_t>(mpz_sizeinbase(value, 2)) + 8);
+  mpfr_set_z(exact, value, MPFR_RNDN);  // exact at this precision
+  mpfr_init2(nearest, kDouble.precision);
+  // Rounded to 53 bits in MPFR's own wide exponent range (the digits' value
+  // may lie outside the double range), then brought into the double range
+  // with the first rounding's direction, so that nothing is rounded twice.
+  int inexact = scale >= 0 ? mpfr_mul_z(nearest, exact, power, MPFR_RNDN)
+                           : mpfr_div_z(nearest, exact, power, MPFR_RNDN);
+  {
+    ExponentRange range(kDouble.emin, kDouble.emax);
+    inexact = mpfr_check_range(nearest, inexact, MPFR_RNDN);
+    mpfr_subnormalize(nearest, inexact, MPFR_RNDN);
+  }
+  OracleReal8 result{0, 0};
+  if (mpfr_inf_p(nearest)) {
+    result.error = kErrIndefinite;
+  } else {
+    result.bits =
+        std::bit_cast<uint64_t>(mpfr_get_d(nearest, MPFR_RNDN)) | sign;
+  }
+  mpfr_clear(nearest);
+  mpfr_clear(exact);
+  mpz_clear(power);
+  mpz_clear(value);
+  return result;
+}
+
 uint64_t nearest_double_bits(const std::string& digits, int64_t scale) {
   mpfr_t nearest;
   mpfr_init2(nearest, kDouble.precision);

@@ -1,8 +1,9 @@
-// A reference for real value texts, independent of lio::scan_real: the form
-// is checked by its own small recogniser, the mantissa is cut to 24
-// significant digits on the text itself, and the value is computed exactly
-// with GMP and MPFR, then rounded to double (exponent range and subnormals
-// included) and from there to single precision.
+// A reference for real value texts, independent of lio::scan_real and
+// lio::scan_real8: the form is checked by its own small recogniser; for a
+// single the mantissa is cut to 24 significant digits on the text itself;
+// the value is computed exactly with GMP and MPFR, then rounded to double
+// (exponent range and subnormals included) and, for a single, from there to
+// single precision.
 #ifndef LISTIO_TESTS_REAL_ORACLE_H
 #define LISTIO_TESTS_REAL_ORACLE_H
 
@@ -46,6 +47,16 @@ float nearest_single_once(const CutDecimal& decimal);
 // Bits of the double nearest to digits * 10^scale, not cut (an infinity's
 // beyond the double range); at most 38 digits.
 uint64_t nearest_double_bits(const std::string& digits, int64_t scale);
+
+struct OracleReal8 {
+  uint64_t bits;  // of the double; 0 when error is set
+  int error;      // 0, 6102 (rounds beyond the largest double), 6103 (form)
+};
+
+// What scanning the text to a double must give: the whole decimal, however
+// many digits, rounded once to the nearest double (ties to even, subnormals
+// included), the sign of zero kept.
+OracleReal8 oracle_scan_real8(std::string_view text);
 
 }  // namespace lio::testing
 
