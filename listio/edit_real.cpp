@@ -175,7 +175,7 @@ int edit_real(float value, char* out) {
   const uint32_t biased = (bits >> 23) & 0xffu;
   const uint32_t fraction = bits & 0x7fffffu;
   if (biased == 0xffu) {
-    return edit_text::edit_marker((bits >> 31) != 0, fraction, 0x400000u,
+    return edit_text::edit_marker({(bits >> 31) != 0, fraction, 0x400000u},
                                   kRealMarkerLength, out);
   }
   if (biased == 0 && fraction == 0) {

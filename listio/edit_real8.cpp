@@ -142,10 +142,18 @@ struct Decimal {
   int exponent;
 };
 
+// A finite positive double as c * 2^q.
+struct Binary {
+  uint64_t c;
+  int q;
+};
+
 // The shortest decimal in the rounding interval of c * 2^q; nearest to it
 // among the shortest. The lower end is nearer, at a quarter unit, when c is
 // the least significand of a binade above the first.
-Decimal shortest_in_interval(uint64_t c, int q, bool lower_nearer) {
+Decimal shortest_in_interval(Binary value, bool lower_nearer) {
+  const uint64_t c = value.c;
+  const int q = value.q;
   const int k =
       lower_nearer ? floor_log10_three_quarters_pow2(q) : floor_log10_pow2(q);
   const Pow10Up& pow10 = kPow10Up[-k];
@@ -184,7 +192,7 @@ Decimal shortest_in_interval(uint64_t c, int q, bool lower_nearer) {
 // fraction.
 Decimal shortest_decimal(uint64_t biased, uint64_t fraction) {
   if (biased == 0)
-    return shortest_in_interval(fraction, kMinUnitExponent, false);
+    return shortest_in_interval({fraction, kMinUnitExponent}, false);
   const uint64_t c = fraction | kHiddenBit;
   const int q = static_cast<int>(biased) - 1075;
   // A whole number below 2^53 is its own shortest decimal: its interval is
@@ -192,28 +200,10 @@ Decimal shortest_decimal(uint64_t biased, uint64_t fraction) {
   if (q <= 0 && q > -53 && (c & ((uint64_t{1} << -q) - 1)) == 0) {
     return {c >> -q, 0};
   }
-  return shortest_in_interval(c, q, fraction == 0 && biased > 1);
+  return shortest_in_interval({c, q}, fraction == 0 && biased > 1);
 }
 
-constexpr uint64_t kPow10[] = {1,
-                               10,
-                               100,
-                               1000,
-                               10000,
-                               100000,
-                               1000000,
-                               10000000,
-                               100000000,
-                               1000000000,
-                               10000000000,
-                               100000000000,
-                               1000000000000,
-                               10000000000000,
-                               100000000000000,
-                               1000000000000000,
-                               10000000000000000,
-                               100000000000000000,
-                               1000000000000000000};
+constexpr const uint64_t (&kPow10)[20] = wide::kPow10Words.entry;
 
 Decimal without_trailing_zeros(Decimal d) {
   if (d.digits % 10 != 0) return d;  // the usual case
@@ -229,7 +219,7 @@ Decimal without_trailing_zeros(Decimal d) {
 // The number of decimal digits of d, 0 < d < 10^18: from its bit length,
 // with log10 2 < 1233 / 2^12, then one comparison.
 int digit_count(uint64_t d) {
-  const int estimate = (std::bit_width(d) * 1233) >> 12;
+  const int estimate = (static_cast<int>(std::bit_width(d)) * 1233) >> 12;
   return estimate + (d >= kPow10[estimate] ? 1 : 0);
 }
 
@@ -308,14 +298,16 @@ int edit_real8(double value, char* out) {
   const uint64_t biased = (bits >> 52) & 0x7ff;
   const uint64_t fraction = bits & kFractionMask;
   if (biased == 0x7ff) {
-    return edit_text::edit_marker(negative, fraction, uint64_t{1} << 51,
+    return edit_text::edit_marker({negative, fraction, uint64_t{1} << 51},
                                   kReal8MarkerLength, out);
   }
   if (biased == 0 && fraction == 0) {
-    std::memcpy(out, "-0.0", 4);
-    if (negative) return 4;
-    std::memcpy(out, "0.0", 3);
-    return 3;
+    out[0] = '-';
+    char* const text = out + (negative ? 1 : 0);
+    text[0] = '0';
+    text[1] = '.';
+    text[2] = '0';
+    return negative ? 4 : 3;
   }
   return lay_out(without_trailing_zeros(shortest_decimal(biased, fraction)),
                  negative, out);

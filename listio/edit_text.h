@@ -3,6 +3,7 @@
 #ifndef LISTIO_EDIT_TEXT_H
 #define LISTIO_EDIT_TEXT_H
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,23 +34,29 @@ inline void put_pair(uint32_t value, char* out) {
   std::memcpy(out, pair_of(value), 2);
 }
 
-// The marker of an infinity or a not-a-number whose fraction field is
-// `fraction`, filled with '.' to `length` characters; returns `length`. A
-// signalling not-a-number is shown as the quiet one it becomes, with
-// `quiet_bit`, the fraction's top bit, set. "1#IND" is the not-a-number with
-// the sign bit set and only the quiet bit.
-inline int edit_marker(bool negative, uint64_t fraction, uint64_t quiet_bit,
-                       int length, char* out) {
+// An infinity or a not-a-number: its sign, its fraction field, and that
+// field's top bit, which is set in a quiet one.
+struct NotFinite {
+  bool negative;
+  uint64_t fraction;
+  uint64_t quiet_bit;
+};
+
+// The marker of an infinity or a not-a-number, filled with '.' to `length`
+// characters; returns `length`. A signalling not-a-number is shown as the
+// quiet one it becomes, with the quiet bit set. "1#IND" is the not-a-number
+// with the sign bit set and only the quiet bit.
+inline int edit_marker(NotFinite value, int length, char* out) {
   const char* marker;
-  if (fraction == 0) {
+  if (value.fraction == 0) {
     marker = "1#INF";
   } else {
-    fraction |= quiet_bit;
-    marker = negative && fraction == quiet_bit ? "1#IND" : "1#QNAN";
+    const uint64_t quiet = value.fraction | value.quiet_bit;
+    marker = value.negative && quiet == value.quiet_bit ? "1#IND" : "1#QNAN";
   }
   const size_t size = std::strlen(marker);
-  std::memcpy(out, marker, size);
-  std::memset(out + size, '.', static_cast<size_t>(length) - size);
+  std::copy_n(marker, size, out);
+  std::fill_n(out + size, static_cast<size_t>(length) - size, '.');
   return length;
 }
 

@@ -29,7 +29,8 @@ inline constexpr int kReadFailed = -1;
 // waited for, and a wait that fails is a failed read. A console read gives
 // one typed line, its Enter as CR LF, even from a terminal that hands over
 // single keys; a line that does not fit fills the buffer without its line
-// end, and the input typed ahead is discarded, since the program ends on it.
+// end, and the input typed ahead is discarded, since the program ends on it
+// (or the statement loses the line whole).
 int read_input(char* buffer, int capacity, bool console);
 // Writes all of `bytes` to standard output, going on after partial transfers
 // from the first byte not taken and waiting for a stream left non-blocking;

@@ -89,11 +89,19 @@ int read_input(char* buffer, int capacity, bool console) {
   if (n < 0) return kReadFailed;
   if (!console || n == 0) return static_cast<int>(n);
   // A terminal in line mode gives a line per read, or the part of a line
-  // before the end-of-input key, which counts as the whole line.
-  if (static_cast<size_t>(n) < size && buffer[n - 1] != '\n' &&
-      !terminal_gives_lines()) {
-    n = gather_keys(buffer, size, n);
-    if (n < 0) return kReadFailed;
+  // before the end-of-input key; one left non-canonical gives keys.
+  if (static_cast<size_t>(n) < size && buffer[n - 1] != '\n') {
+    if (terminal_gives_lines()) {
+      // The end-of-input key typed after values ends the input, as the
+      // console's Ctrl-Z then Enter at the end of a line does: the line is
+      // given as if those two had been typed, as far as the buffer holds
+      // them (the Enter becomes CR LF below).
+      buffer[n++] = '\x1a';
+      if (static_cast<size_t>(n) < size) buffer[n++] = '\n';
+    } else {
+      n = gather_keys(buffer, size, n);
+      if (n < 0) return kReadFailed;
+    }
   }
   // A terminal ends a typed line with LF alone; the console the statements
   // are written for gives CR LF. A line that filled the buffer has no room
@@ -108,10 +116,11 @@ int read_input(char* buffer, int capacity, bool console) {
     }
   }
   if (static_cast<size_t>(n) == size && buffer[n - 1] != '\n') {
-    // The overlong line ends the program. What else is typed ahead was
+    // The overlong line ends the program, or is lost whole to a statement
+    // that hands the fault to the program. What else is typed ahead was
     // typed for it: the rest of the line and any lines after it are
     // discarded, so that none of it reaches the terminal's next reader (the
-    // shell, which would run it as a command).
+    // shell, which would run it as a command, or the next statement).
     g_system_calls.tcflush(STDIN_FILENO, TCIFLUSH);
   }
   return static_cast<int>(n);

@@ -47,8 +47,9 @@ WriteStatus classify_write_error(DWORD error) {
 // LF of its Enter, and a Ctrl-Z typed at the start of a line as it is, which
 // the statements take as the end of the input (a console that gives nothing
 // for it ends the input as well). A typed line that does not fit fills the
-// buffer without its line end; the program ends on it, so the rest of it and
-// the lines typed ahead are discarded, for no other reader to get them.
+// buffer without its line end; the program ends on it (or a statement that
+// hands the fault to the program loses the line whole), so the rest of it
+// and the lines typed ahead are discarded, for no other reader to get them.
 int read_input(char* buffer, int capacity, bool console) {
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
   DWORD got = 0;

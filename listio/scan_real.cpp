@@ -168,9 +168,8 @@ class ComparisonInteger {
     n_ = v.high != 0 ? 2 : v.low != 0 ? 1 : 0;
   }
 
-  // this * m + add
-  constexpr void mul_add(uint64_t m, uint64_t add) {
-    uint64_t carry = add;
+  constexpr void mul(uint64_t m) {
+    uint64_t carry = 0;
     for (int i = 0; i < n_; ++i) {
       const U128 t = wide::mul_64x64(w_[i], m) + carry;
       w_[i] = t.low;
@@ -179,9 +178,17 @@ class ComparisonInteger {
     if (carry != 0) w_[n_++] = carry;
   }
 
+  constexpr void add(uint64_t a) {
+    for (int i = 0; i < n_ && a != 0; ++i) {
+      w_[i] += a;
+      a = w_[i] < a ? 1 : 0;
+    }
+    if (a != 0) w_[n_++] = a;
+  }
+
   constexpr void mul_pow5(int64_t e) {
-    for (; e >= 27; e -= 27) mul_add(kPow5.entry[27], 0);
-    if (e > 0) mul_add(kPow5.entry[e], 0);
+    for (; e >= 27; e -= 27) mul(kPow5.entry[27]);
+    if (e > 0) mul(kPow5.entry[e]);
   }
 
   constexpr int64_t bit_length() const {
@@ -256,7 +263,10 @@ constexpr int compare_with_midpoint(ComparisonInteger digits, int64_t q,
 // 2^80, against the smallest midpoint and the largest one at the ends of q.
 constexpr bool largest_comparisons_fit() {
   ComparisonInteger nines(U128{0, 0});
-  for (int i = 0; i < kExactDigits; ++i) nines.mul_add(10, 9);
+  for (int i = 0; i < kExactDigits; ++i) {
+    nines.mul(10);
+    nines.add(9);
+  }
   const U128 below_2_80{0xffff, ~uint64_t{0}};
   const Midpoint largest{(uint64_t{1} << 53) - 1, 971};
   const Midpoint smallest{0, -1074};
@@ -455,22 +465,19 @@ int64_t out_of_table(bool zero, int64_t q) {
 constexpr uint64_t kUnsettled = ~uint64_t{0};
 
 // The double that every value in [d, d + 1) * 10^q rounds to, for d of 19
-// digits, when the top word of the product settles it; else kUnsettled.
+// digits and q within the table, when the top word of the product settles
+// it; else kUnsettled.
 // With d >= 10^18 > 2^59 the shift s that normalises d is at most 4, so one
 // more unit of d adds less than 2^s * T to n1 * T, at most 16 units of the
 // top word h1, and the rest of the product at most one more. The whole
 // interval then rounds alike when the bits below the kept ones lie more than
 // 17 units from the midpoint (a carry into the kept bits leaves the
 // rounding as it was: up to the same double).
-[[gnu::always_inline]] inline uint64_t word_interval_bits(uint64_t d,
-                                                          int64_t q) {
-  if (int64_t r = out_of_table(false, q); r >= 0) {
-    return static_cast<uint64_t>(r);
-  }
-  const int s = std::countl_zero(d);
-  const uint64_t n1 = d << s;
-  const ProductExponents scale{static_cast<int>(q), s + 64};
-  const U128& t = kPow10Floor.entry[q - kMinPow10];
+[[gnu::always_inline]] inline uint64_t word_interval_bits(WordDecimal value) {
+  const int s = std::countl_zero(value.digits);
+  const uint64_t n1 = value.digits << s;
+  const ProductExponents scale{value.q, s + 64};
+  const U128& t = kPow10Floor.entry[value.q - kMinPow10];
   const Cut c = cut_top_word(wide::mul_64x64(n1, t.high).high, scale);
   constexpr uint64_t kMargin = 17;
   if (c.p < 0 || (c.r1 >= c.half1 - kMargin && c.r1 <= c.half1 + kMargin)) {
@@ -776,26 +783,7 @@ struct ExactDigits {
 };
 
 ExactDigits exact_digits(const RealText& text) {
-  constexpr uint64_t kPow10[] = {1,
-                                 10,
-                                 100,
-                                 1000,
-                                 10000,
-                                 100000,
-                                 1000000,
-                                 10000000,
-                                 100000000,
-                                 1000000000,
-                                 10000000000,
-                                 100000000000,
-                                 1000000000000,
-                                 10000000000000,
-                                 100000000000000,
-                                 1000000000000000,
-                                 10000000000000000,
-                                 100000000000000000,
-                                 1000000000000000000,
-                                 10000000000000000000u};
+  const uint64_t(&kPow10)[20] = wide::kPow10Words.entry;
   ExactDigits exact;
   int taken = 0, in_chunk = 0;
   uint64_t chunk = 0;  // the digits not yet in exact.digits
@@ -808,13 +796,15 @@ ExactDigits exact_digits(const RealText& text) {
       chunk = chunk * 10 + (static_cast<unsigned>(*p) - '0');
       ++taken;
       if (++in_chunk == kHeadDigits) {
-        exact.digits.mul_add(kPow10[kHeadDigits], chunk);
+        exact.digits.mul(kPow10[kHeadDigits]);
+        exact.digits.add(chunk);
         chunk = 0;
         in_chunk = 0;
       }
     }
   }
-  exact.digits.mul_add(kPow10[in_chunk], chunk);
+  exact.digits.mul(kPow10[in_chunk]);
+  exact.digits.add(chunk);
   exact.q = text.exponent + text.significant() - taken;
   return exact;
 }
@@ -855,8 +845,12 @@ ExactDigits exact_digits(const RealText& text) {
       read_digits(run.begin, run.begin + taken, head);
       wanted -= taken;
     }
+    const int64_t q = top - kHeadDigits;
+    if (const int64_t r = detail::out_of_table(false, q); r >= 0) {
+      return static_cast<uint64_t>(r);  // the same for the whole interval
+    }
     const uint64_t settled =
-        detail::word_interval_bits(head, top - kHeadDigits);
+        detail::word_interval_bits({head, static_cast<int>(q)});
     if (settled != detail::kUnsettled) return settled;
   }
   const LeadingDigits lead = leading_digits(text);

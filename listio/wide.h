@@ -74,6 +74,21 @@ constexpr U128 mul_64x64(uint64_t a, uint64_t b) {
 #endif
 }
 
+// 10^0 to 10^19, the powers of ten that fit in a word.
+struct Pow10Words {
+  uint64_t entry[20];
+};
+
+constexpr Pow10Words make_pow10_words() {
+  Pow10Words table{};
+  table.entry[0] = 1;
+  for (int i = 1; i < 20; ++i) table.entry[i] = table.entry[i - 1] * 10;
+  return table;
+}
+
+inline constexpr Pow10Words kPow10Words = make_pow10_words();
+static_assert(kPow10Words.entry[19] == 10000000000000000000u);
+
 // ---------------------------------------------------------------------------
 // Powers of ten as 128-bit mantissas, generated at compile time.
 

@@ -10,10 +10,13 @@
 #        qemu-aarch64 -L /usr/aarch64-linux-gnu
 #      tests/compare_builds.sh build/default build/windows /usr/lib/wine/wine64
 # Programs are found in <build>/programs/, with .exe where there is one.
+# When the runner is wine, every program's terminal sessions are then run in
+# a real Windows console and compared with the reference build's on a Linux
+# terminal (tests/console_sessions.sh).
 set -uo pipefail
 
 if [[ $# -lt 2 ]]; then
-  sed -n '2,12p' "$0" >&2
+  sed -n '2,15p' "$0" >&2
   exit 2
 fi
 reference=$1
@@ -30,7 +33,9 @@ trap 'rm -rf "$work"' EXIT
 # its connection ("wine client error ... Connection reset by peer") and shows
 # that in place of its own output. One server, started here with the
 # emulator's environment and ended at the end, serves the whole comparison.
+on_wine=false
 if [[ ${#emulator[@]} -gt 0 && $(basename "${emulator[-1]}") == wine* ]]; then
+  on_wine=true
   server=("${emulator[@]}")
   server[-1]=$(dirname "${emulator[-1]}")/wineserver
   "${server[@]}" -p
@@ -132,4 +137,9 @@ for input in "${rootiter[@]}"; do compare rootiter "$input"; done
 
 echo "$runs runs compared ($math_faults of them arithmetic faults," \
   "$read_faults input faults), $differences differences"
-[[ $differences -eq 0 ]]
+sessions_status=0
+if $on_wine; then
+  bash "$(dirname "$0")/console_sessions.sh" "$reference" "$other" \
+    "${emulator[@]}" || sessions_status=1
+fi
+[[ $differences -eq 0 && $sessions_status -eq 0 ]]

@@ -110,9 +110,10 @@ TEST(InputTerminal, LinesOfAtMost130TypedCharacters) {
 }
 
 TEST(InputTerminal, EndOfInputKeys) {
-  // The end-of-input key at the start of a line, and Ctrl-Z typed before
-  // Enter, both end the input.
-  for (const char* typed : {"\x04", "\n\x04", "5\x1a\n", "\x1a\n"}) {
+  // The end-of-input key at the start of a line or after a value, and
+  // Ctrl-Z typed before Enter, all end the input; the value before the key
+  // is not taken, as none before a Ctrl-Z is.
+  for (const char* typed : {"\x04", "\n\x04", "5\x04", "5\x1a\n", "\x1a\n"}) {
     ProcessResult r = run_on_terminal(program_path("squareband"), typed);
     EXPECT_EQ(r.err, read_report("F6501", "end of file encountered")) << typed;
     EXPECT_EQ(r.exit_code, 1);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fake_streams.h"
 #include "gtest/gtest.h"
@@ -222,6 +223,70 @@ TEST(Reports, EachKindAndNumberAsTheUserSeesIt) {
 TEST(Version, LibraryIsTheHeadersRelease) {
   EXPECT_EQ(lio_version(), LISTIO_VERSION);
   EXPECT_EQ(lio_version() / 10000, LISTIO_VERSION_MAJOR);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CxxRead, NumbersOfEveryWidthTextsAndLists) {
+  int i = 0;
+  long l = 0;
+  long long ll = 0;
+  int64_t big = 0;
+  double d = 0;
+  std::string text = "old";
+  int32_t row[5] = {9, 9, 9, 9, 9};
+  std::vector<double> column(2, 9.0);
+  int64_t spanned[3] = {9, 9, 9};
+  auto run =
+      run_fake({{"-7 -8 -9 16#FFFFFFFFFF 0.1 'a, b' 5*0 2*2.5 1,,3\n"}}, [&] {
+        lio::read(i, l, ll, big, d, text, row, column,
+                  std::span<int64_t>(spanned));
+      });
+  EXPECT_FALSE(run.exited) << run.err;
+  EXPECT_EQ(i, -7);
+  EXPECT_EQ(l, -8);
+  EXPECT_EQ(ll, -9);
+  EXPECT_EQ(big, 0xFFFFFFFFFF);
+  EXPECT_EQ(d, 0.1);
+  EXPECT_EQ(text, "a, b");
+  // A list at its size, element by element: a repeat count fills it, a
+  // null value leaves an element alone.
+  for (int32_t v : row) EXPECT_EQ(v, 0);
+  EXPECT_EQ(column, (std::vector<double>{2.5, 2.5}));
+  EXPECT_EQ(spanned[0], 1);
+  EXPECT_EQ(spanned[1], 9);
+  EXPECT_EQ(spanned[2], 3);
+}
+
+TEST(CxxWrite, NumbersOfEveryWidthAndLists) {
+  EXPECT_EQ(output_of([] {
+              const int32_t row[2] = {1, 2};
+              const std::vector<double> column = {0.5};
+              lio::write(row, column, 3LL);
+            }),
+            std::string(10, ' ') + "1" + std::string(11, ' ') + "2" +
+                std::string(22, ' ') + "0.5" + std::string(20, ' ') + "3\r\n");
+}
+
+TEST(CxxTryRead, StatusOfEachOutcome) {
+  lio::ReadStatus ok(lio_read_status{0, 2});
+  lio::ReadStatus bad(lio_read_status{LIO_F6103_INVALID_REAL, 1});
+  lio::ReadStatus end(lio_read_status{LIO_F6501_END_OF_FILE, 0});
+  lio::ReadStatus failed(lio_read_status{LIO_F6500_READ_FAILED, 0});
+  EXPECT_TRUE(static_cast<bool>(ok));
+  EXPECT_FALSE(ok.end_of_input());
+  EXPECT_EQ(ok.report(), 0);
+  EXPECT_EQ(ok.count(), 2);
+  EXPECT_FALSE(static_cast<bool>(bad));
+  EXPECT_FALSE(bad.end_of_input());
+  EXPECT_EQ(bad.report(), 6103);
+  EXPECT_EQ(bad.count(), 1);
+  // A failed read is as final as the end: a loop that asks again ends.
+  EXPECT_TRUE(end.end_of_input());
+  EXPECT_TRUE(failed.end_of_input());
+  EXPECT_EQ(failed.report(), 6500);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include <mpfr.h>
 
 #include <bit>
-#include <cfenv>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,31 +29,11 @@ using lio::testing::Rng;
 using lio::testing::set_2exp;
 using lio::testing::uniform;
 
-struct Outcome {
-  uint64_t bits;  // of the double; 0 when error is set
-  int error;
-  bool operator==(const Outcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  if (o.error != 0) return os << "error " << o.error;
-  return os << std::bit_cast<double>(o.bits) << " (0x" << std::hex << o.bits
-            << std::dec << ")";
-}
-
+using Outcome = lio::testing::ScanOutcome<double, uint64_t>;
 using Mismatches = lio::testing::Mismatches<Outcome>;
 
-// Scans with the invalid, divide-by-zero and overflow traps enabled, as the
-// programs run.
 Outcome scan(std::string_view text) {
-  constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-  const lio::testing::ExactText exact(text);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(kTrapped);
-  const lio::Real8Result r = lio::scan_real8(exact.data(), exact.size());
-  fedisableexcept(kTrapped);
-  if (r.error != 0) return {0, r.error};
-  return {std::bit_cast<uint64_t>(r.value), 0};
+  return lio::testing::scan_trapped<double, uint64_t>(lio::scan_real8, text);
 }
 
 Outcome oracle(std::string_view text) {
@@ -124,7 +102,7 @@ std::vector<Digits> around(const Digits& x) {
   return out;
 }
 
-class Midpoints : public ::testing::Test {
+class Real8Midpoints : public ::testing::Test {
  protected:
   // The value m * 2^e and the texts around it, in random forms.
   void check_value(uint64_t m, long e, Rng& rng) {
@@ -146,7 +124,7 @@ class Midpoints : public ::testing::Test {
   Mismatches mismatches_;
 };
 
-TEST_F(Midpoints, BetweenDoubles) {
+TEST_F(Real8Midpoints, BetweenDoubles) {
   Rng rng(32);
   for (int i = 0; i < 3000; ++i) {
     const long e = uniform(rng, -1074, 971);
@@ -161,7 +139,7 @@ TEST_F(Midpoints, BetweenDoubles) {
 // operands: the midpoint between zero and the least subnormal has 751
 // significant digits below 10^-323, so 800 digits of it meet the largest
 // power of five; the overflow threshold 2^1024 - 2^970 has 309 digits.
-TEST_F(Midpoints, RangeEnds) {
+TEST_F(Real8Midpoints, RangeEnds) {
   Rng rng(33);
   for (int round = 0; round < 4; ++round) {
     check_value((uint64_t{1} << 53) - 1, 971, rng);     // largest double

@@ -8,11 +8,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cfenv>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -21,7 +19,6 @@
 
 #include "convert.h"
 #include "decimal_texts.h"
-#include "exact_text.h"
 #include "gtest/gtest.h"
 #include "real_oracle.h"
 #include "scan_real_internal.h"
@@ -30,29 +27,10 @@ namespace {
 
 constexpr int kKept = 24;
 
-struct Outcome {
-  uint32_t bits;  // of the single; 0 when error is set
-  int error;
-  bool operator==(const Outcome&) const = default;
-};
+using Outcome = lio::testing::ScanOutcome<float, uint32_t>;
 
-std::ostream& operator<<(std::ostream& os, const Outcome& o) {
-  if (o.error != 0) return os << "error " << o.error;
-  return os << std::bit_cast<float>(o.bits) << " (0x" << std::hex << o.bits
-            << std::dec << ")";
-}
-
-// Scans with the invalid, divide-by-zero and overflow traps enabled, as the
-// programs run.
 Outcome scan(std::string_view text) {
-  constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-  const lio::testing::ExactText exact(text);
-  std::feclearexcept(FE_ALL_EXCEPT);
-  feenableexcept(kTrapped);
-  lio::RealResult r = lio::scan_real(exact.data(), exact.size());
-  fedisableexcept(kTrapped);
-  if (r.error != 0) return {0, r.error};
-  return {std::bit_cast<uint32_t>(r.value), 0};
+  return lio::testing::scan_trapped<float, uint32_t>(lio::scan_real, text);
 }
 
 // The shared reference's outcome for a well-formed text.

@@ -190,11 +190,35 @@ TEST(StreamFaults, FailedWaitFailsItsTransferInsteadOfRetryingIt) {
 
 TEST(ReadFaults, ConsoleReadWithoutLineEnd) {
   // In line mode a read without a line end is a line ended by the
-  // end-of-input key: it counts as the whole line.
+  // end-of-input key, which ends the input as the console's Ctrl-Z then
+  // Enter at the end of a line does, whatever came before it; the values
+  // before it on the line are not taken.
   FakeSetup setup;
   setup.input = {"12", "345\n"};
   setup.input_is_console = true;
-  EXPECT_EQ(read_int(setup), 12);
+  int32_t value = 0;
+  FakeRun run = run_fake(setup, [&] {
+    lio_read_begin();
+    lio_read_int4(&value);
+    lio_read_end();
+  });
+  EXPECT_EQ(run.err,
+            lio::testing::read_report("F6501", "end of file encountered"));
+  EXPECT_EQ(value, 0);
+  // Where the buffer has no room for the Ctrl-Z and the line end, the line
+  // is the overlong one that a console line of 131 typed characters is.
+  for (size_t length : {129u, 130u, 131u}) {
+    setup.input = {std::string(length, '7'), "5\n"};
+    run = run_fake(setup, [&] {
+      lio_read_begin();
+      lio_read_int4(&value);
+      lio_read_end();
+    });
+    SCOPED_TRACE(length);
+    EXPECT_EQ(run.err.substr(0, 22), length < 130 ? "\r\nrun-time error F6501"
+                                                  : "\r\nrun-time error F6407");
+    EXPECT_EQ(run.input_discarded, length >= 130);
+  }
   // A terminal left non-canonical gives each key as it is typed; the keys
   // are gathered up to the line end.
   setup.input = {"4", "6", "3", "4", "1", "\n", "7\n"};

@@ -1,6 +1,7 @@
 // Decimal value texts for the real scanners' oracle tests: digit strings
 // and their neighbours, written in every form the grammar allows, the exact
-// digits of binary values, and a collector of mismatches.
+// digits of binary values; a scanner's outcome, run as the programs run it;
+// and a collector of mismatches.
 #ifndef LISTIO_TESTS_DECIMAL_TEXTS_H
 #define LISTIO_TESTS_DECIMAL_TEXTS_H
 
@@ -8,14 +9,47 @@
 #include <mpfr.h>
 
 #include <algorithm>
+#include <bit>
+#include <cfenv>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "exact_text.h"
 #include "gtest/gtest.h"
 
 namespace lio::testing {
+
+// What a scanner gave: the bit pattern of its value (0 when error is set)
+// and its error. Value is float or double, Bits the integer of its size.
+template <class Value, class Bits>
+struct ScanOutcome {
+  Bits bits;
+  int error;
+  bool operator==(const ScanOutcome&) const = default;
+
+  friend std::ostream& operator<<(std::ostream& os, const ScanOutcome& o) {
+    if (o.error != 0) return os << "error " << o.error;
+    return os << std::bit_cast<Value>(o.bits) << " (0x" << std::hex << o.bits
+              << std::dec << ")";
+  }
+};
+
+// Runs a scanner on the text, alone in a heap block of its length, with the
+// invalid, divide-by-zero and overflow traps enabled, as the programs run.
+template <class Value, class Bits, class Scanner>
+ScanOutcome<Value, Bits> scan_trapped(Scanner scanner, std::string_view text) {
+  constexpr int kTrapped = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+  const ExactText exact(text);
+  std::feclearexcept(FE_ALL_EXCEPT);
+  feenableexcept(kTrapped);
+  const auto r = scanner(exact.data(), exact.size());
+  fedisableexcept(kTrapped);
+  if (r.error != 0) return {0, r.error};
+  return {std::bit_cast<Bits>(r.value), 0};
+}
 
 // Collects mismatches, reporting only the first few in full.
 template <class Outcome>
