@@ -223,13 +223,22 @@ int digit_count(uint64_t d) {
   return estimate + (d >= kPow10[estimate] ? 1 : 0);
 }
 
-// Eight digits of v < 10^8, leading zeros included, as four pairs.
+// Eight digits of v < 10^8, leading zeros included, computed in the lanes
+// of one word (SIMD within a register): two 4-digit halves in 32-bit lanes,
+// four 2-digit quarters in 16-bit lanes, eight digits in bytes, each split
+// by a multiplication that stays within its lane (x / 100 as x * 10486 >>
+// 20 for x < 10^4, x / 10 as x * 103 >> 10 for x < 100). The first digit
+// ends in the lowest byte, the first in memory on a little-endian machine.
 void put_eight(uint32_t v, char* out) {
-  const uint32_t high = v / 10000, low = v % 10000;
-  edit_text::put_pair(high / 100, out);
-  edit_text::put_pair(high % 100, out + 2);
-  edit_text::put_pair(low / 100, out + 4);
-  edit_text::put_pair(low % 100, out + 6);
+  uint64_t x = v / 10000 | uint64_t{v % 10000} << 32;
+  uint64_t high = (x * 10486 >> 20) & 0x0000007F0000007Fu;
+  x = high | (x - high * 100) << 16;
+  high = (x * 103 >> 10) & 0x000F000F000F000Fu;
+  x = (high | (x - high * 10) << 8) | 0x3030303030303030u;
+  if constexpr (std::endian::native == std::endian::big) {
+    x = wide::byte_swap(x);
+  }
+  std::memcpy(out, &x, sizeof x);
 }
 
 // The text is assembled in a buffer with copies of fixed sizes, which

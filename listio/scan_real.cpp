@@ -531,18 +531,11 @@ constexpr wide::U128 kPow10_24 = wide::mul_64x64(10000000000000000000u, 100000);
 static_assert(std::endian::native == std::endian::little ||
               std::endian::native == std::endian::big);
 
-constexpr uint64_t byte_swap(uint64_t v) {
-  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
-  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
-  return v << 32 | v >> 32;
-}
-static_assert(byte_swap(0x0102030405060708u) == 0x0807060504030201u);
-
 // The eight bytes at p as a word with p[0] in its lowest byte.
 uint64_t load8(const unsigned char* p) {
   uint64_t v;
   std::memcpy(&v, p, sizeof v);
-  if constexpr (std::endian::native == std::endian::big) v = byte_swap(v);
+  if constexpr (std::endian::native == std::endian::big) v = wide::byte_swap(v);
   return v;
 }
 

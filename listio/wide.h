@@ -74,6 +74,15 @@ constexpr U128 mul_64x64(uint64_t a, uint64_t b) {
 #endif
 }
 
+// The bytes of a word in the other order: between a word and the bytes of
+// a text, on a big-endian machine.
+constexpr uint64_t byte_swap(uint64_t v) {
+  v = (v & 0x00FF00FF00FF00FFu) << 8 | (v >> 8 & 0x00FF00FF00FF00FFu);
+  v = (v & 0x0000FFFF0000FFFFu) << 16 | (v >> 16 & 0x0000FFFF0000FFFFu);
+  return v << 32 | v >> 32;
+}
+static_assert(byte_swap(0x0102030405060708u) == 0x0807060504030201u);
+
 // 10^0 to 10^19, the powers of ten that fit in a word.
 struct Pow10Words {
   uint64_t entry[20];
