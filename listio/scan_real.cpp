@@ -1,9 +1,14 @@
-// Real value texts. The decimal is cut to 24 significant digits, rounded to
-// the nearest double and then to the nearest single.
+// Real value texts. For a single, the decimal is cut to 24 significant
+// digits, rounded to the nearest double and then to the nearest single. For
+// a double, the whole decimal, however long, is rounded once to the nearest
+// double.
 //
-// In two stages: the first checks the text's form and finds its digits,
-// taking the value of up to 19 of them on the way; the second computes the
-// value, cutting longer digit strings from the runs the first one found.
+// In two stages: the first, shared by both, checks the text's form and
+// finds its digits, taking the value of up to 19 of them on the way; the
+// second computes the value, cutting longer digit strings from the runs the
+// first one found, or, for a double, bracketing the value between its first
+// digits and one unit more, with an exact comparison where the bracket
+// straddles a midpoint between doubles.
 //
 // The decimal-to-double step is integer arithmetic, but for one shortcut: a
 // decimal whose digits and power of ten are both exact doubles is converted
