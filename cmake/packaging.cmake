@@ -130,6 +130,18 @@ License: Expat
 
 set(LISTIO_MAINTAINER
     "listio maintainers <maintainers@users.noreply.c-seed-edcf1236.example>")
+# The packages' changelog opens with the release they carry: a release
+# without its entry would ship the previous release's notes as its own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md listio_changelog_headings
+     REGEX "^## ")
+list(GET listio_changelog_headings 0 listio_newest_heading)
+string(REPLACE "." "\\." listio_version_pattern "${PROJECT_VERSION}")
+if(NOT listio_newest_heading MATCHES "^## ${listio_version_pattern} - ")
+  message(FATAL_ERROR "CHANGELOG.md opens with '${listio_newest_heading}'; "
+                      "release ${PROJECT_VERSION} needs its entry first")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 find_program(LISTIO_GZIP gzip)
 set(listio_changelog ${PROJECT_BINARY_DIR}/debian/changelog.gz)
 if(LISTIO_GZIP)

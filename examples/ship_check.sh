@@ -3,10 +3,10 @@
 # programs, the shared library, the development files), checks their control
 # fields and contents, builds them again from a copy of the source elsewhere
 # and compares the two byte for byte, unpacks them into a scratch root,
-# builds the C++ and C examples against that root through the CMake package
-# and pkg-config, runs them and a program, renders the manual pages, and runs
-# lintian on each package with every tag shown. Exits non-zero on any
-# failure, difference or lintian tag.
+# builds the C++ and C examples (examples/mean among them) against that root
+# through the CMake package and pkg-config, runs them and a program, renders
+# the manual pages, and runs lintian on each package with every tag shown.
+# Exits non-zero on any failure, difference or lintian tag.
 #
 #   examples/ship_check.sh BUILD_DIR
 set -euo pipefail
@@ -128,7 +128,7 @@ expected_listio=$(
 )
 expected_runtime=$(
   echo "$libdir/liblistio.so.1"
-  echo "$libdir/liblistio.so.1.0.0"
+  echo "$libdir/liblistio.so.$version"
   echo usr/share/lintian/overrides/liblistio1
   docs liblistio1
 )
@@ -182,6 +182,7 @@ run "$root/usr/bin/najveci" '1 2 3' 'Unesi brojeve\r\nc je najveci       3.00000
 # same whichever way it is built.
 hello_out='two numbers?\r\nsum       5.500000 product       6.000000\r\n'
 hello_c_out=$hello_out
+mean_out='numbers, then the end of input:\r\nnot a number, skipped\r\ncount                      2\r\nmean                         3.0\r\nsmallest                     2.0\r\nlargest                      4.0\r\n'
 uses_shared() {
   readelf -d "$1" | grep -q 'Shared library: \[liblistio\.so\.1\]' ||
     fail "$1 does not use liblistio.so.1"
@@ -200,6 +201,8 @@ cmake_build() { # SOURCE BUILD [CMAKE ARGS...]
 }
 cmake_build "$source_dir/examples/hello" "$work/hello"
 run "$work/hello/hello" '1.5 4' "$hello_out"
+cmake_build "$source_dir/examples/mean" "$work/mean"
+run "$work/mean/mean" '2 x 4' "$mean_out"
 cmake_build "$source_dir/examples/hello_c" "$work/hello_c"
 run "$work/hello_c/hello_c" '1.5 4' "$hello_c_out"
 cmake_build "$source_dir/examples/hello_c" "$work/hello_c_shared" \
@@ -217,6 +220,11 @@ c++ -std=c++20 -O2 -o "$work/hello_pc" "$source_dir/examples/hello/main.cpp" \
   $(pkg-config --cflags --libs listio)
 run "$work/hello_pc" '1.5 4' "$hello_out"
 uses_shared "$work/hello_pc"
+# shellcheck disable=SC2046
+c++ -std=c++20 -O2 -o "$work/mean_pc" "$source_dir/examples/mean/main.cpp" \
+  $(pkg-config --cflags --libs listio)
+run "$work/mean_pc" '2 x 4' "$mean_out"
+uses_shared "$work/mean_pc"
 # shellcheck disable=SC2046
 cc -O2 -o "$work/hello_c_pc" "$source_dir/examples/hello_c/main.c" \
   $(pkg-config --cflags --libs listio)

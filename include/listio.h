@@ -70,7 +70,7 @@
 // The release, also returned by lio_version() for the library actually
 // linked.
 #define LISTIO_VERSION_MAJOR 1
-#define LISTIO_VERSION_MINOR 0
+#define LISTIO_VERSION_MINOR 1
 #define LISTIO_VERSION_PATCH 0
 #define LISTIO_VERSION                                         \
   (LISTIO_VERSION_MAJOR * 10000 + LISTIO_VERSION_MINOR * 100 + \

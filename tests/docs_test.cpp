@@ -5,7 +5,11 @@
 // roff the comment `.\" checked: KIND ARGS` before the `.nf` of a block.
 // The kinds:
 //   session PROGRAM          a terminal session: the program's lines with
-//                            the typed lines among them
+//                            the typed lines among them; a line `^D`
+//                            stands for the end-of-input key typed at the
+//                            start of a line, which the screen does not
+//                            show. PROGRAM is one of the five programs, an
+//                            example or a README program (below)
 //   report PROGRAM INPUT     the report bytes on standard error, as shown
 //                            on a terminal (after the empty line the
 //                            leading line end makes)
@@ -18,6 +22,17 @@
 //   pkg-config               a command line that builds program-cxx
 //   program-output INPUT     what the programs write given INPUT on a pipe
 //   cmake-lines              lines that are the README's cmake-cxx lines
+//   example NAME             examples/NAME/main.cpp less its opening
+//                            comments; built from examples/NAME against
+//                            the installed package
+//   program NAME             a whole C++ program, built with the README's
+//                            cmake-cxx project against the installed package
+//   file NAME                the text of a file that a pipe block reads
+//   pipe PROGRAM [FILE]      what PROGRAM (an example or a README program)
+//                            writes given the file block FILE on a pipe
+//                            (an empty pipe without FILE); it must end,
+//                            with exit status 0 and nothing on standard
+//                            error
 // INPUT is a line of input; `|` separates lines.
 #include <unistd.h>
 
@@ -25,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -200,38 +216,80 @@ std::string input_after_program(const Block& block) {
   return blank == std::string::npos ? "" : input_of(block.args.substr(blank));
 }
 
+// A session as the screen shows it, and the places in that text where the
+// end-of-input key is typed, in order.
+struct Screen {
+  std::string text;
+  std::vector<size_t> end_of_input;
+};
+
+Screen screen_of(const std::string& session) {
+  Screen screen;
+  for (const std::string& line : lines_of(session)) {
+    if (line == "^D") {
+      screen.end_of_input.push_back(screen.text.size());
+    } else {
+      screen.text += line + "\n";
+    }
+  }
+  return screen;
+}
+
 // A terminal session: the program on a terminal, with each line the
-// document shows after the point where the program waits typed there.
-void check_session(const Block& block, bool man) {
+// document shows after the point where the program waits typed there, and
+// the end-of-input key where the document shows `^D`.
+void check_session(const Block& block, bool man, const std::string& program) {
   SCOPED_TRACE(block.where);
   auto shown = [man](const std::string& screen) {
     return man ? without_trailing_blanks(lf(screen)) : lf(screen);
   };
-  const std::string expected =
-      man ? without_trailing_blanks(block.text) : block.text;
-  ProcessResult run = run_typing(
-      program_path(program_of(block)),
-      [&](const std::string& so_far, std::string& line) {
+  const Screen expected =
+      screen_of(man ? without_trailing_blanks(block.text) : block.text);
+  size_t ends_typed = 0;
+  ProcessResult run =
+      run_typing(program, [&](const std::string& so_far, std::string& keys) {
         std::string now = shown(so_far);
-        if (expected.compare(0, now.size(), now) != 0) {
+        if (expected.text.compare(0, now.size(), now) != 0) {
           ADD_FAILURE() << "the program shows\n"
                         << now << "where the document shows\n"
-                        << expected;
+                        << expected.text;
           return false;
         }
-        size_t end = expected.find('\n', now.size());
+        if (ends_typed < expected.end_of_input.size() &&
+            expected.end_of_input[ends_typed] == now.size()) {
+          ++ends_typed;
+          keys = "\x04";
+          return true;
+        }
+        size_t end = expected.text.find('\n', now.size());
         if (end == std::string::npos) {
           ADD_FAILURE() << "the document's session ends where the program "
                            "waits for input:\n"
                         << now;
           return false;
         }
-        line = expected.substr(now.size(), end - now.size());
+        keys = expected.text.substr(now.size(), end + 1 - now.size());
         return true;
       });
+  EXPECT_EQ(ends_typed, expected.end_of_input.size())
+      << "the program ended before every end-of-input key was typed";
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_FALSE(run.timed_out);
-  EXPECT_EQ(shown(run.out), expected);
+  EXPECT_EQ(shown(run.out), expected.text);
+}
+
+// The five programs of the project, which the build makes; every other
+// program of the documents is built against the installed package.
+bool is_project_program(const std::string& name) {
+  static const std::set<std::string> names = {
+      "letterband", "rootiter", "squareband", "sumversus", "najveci"};
+  return names.count(name) != 0;
+}
+
+// A C++ source less the comment lines that open it.
+std::string without_opening_comments(std::string text) {
+  while (text.rfind("//", 0) == 0) text.erase(0, text.find('\n') + 1);
+  return text;
 }
 
 // A report: the bytes on standard error with the input given on a pipe.
@@ -300,6 +358,8 @@ class Documents : public ::testing::Test {
   static void TearDownTestSuite() {
     delete readme_;
     delete man_;
+    delete built_;
+    delete builds_;
   }
 
   // The README's one block of a kind.
@@ -340,18 +400,11 @@ class Documents : public ::testing::Test {
     return "";
   }
 
-  // Builds the README's CMake project `cmake_kind` with `main_kind` as its
-  // source against the installed package, and returns what it writes given
-  // the README's program input.
-  static std::string build_with_cmake(const std::string& cmake_kind,
-                                      const std::string& main_name,
-                                      const std::string& main_text) {
-    ScratchFolder work;
-    write_file(work.path() / "CMakeLists.txt", readme(cmake_kind).text);
-    write_file(work.path() / main_name, main_text);
-    const fs::path build = work.path() / "build";
+  // Configures and builds the CMake project in `source` in `build`, against
+  // the installed package.
+  static void build_installed(const fs::path& source, const fs::path& build) {
     ProcessResult configured =
-        shell("cmake -S " + quoted(work.path()) + " -B " + quoted(build) +
+        shell("cmake -S " + quoted(source) + " -B " + quoted(build) +
               " -DCMAKE_CXX_COMPILER=" LISTIO_CXX_COMPILER
               " -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF -DCMAKE_PREFIX_PATH=" +
               quoted(installed_prefix()));
@@ -362,7 +415,56 @@ class Documents : public ::testing::Test {
               std::string::npos);
     ProcessResult built = shell("cmake --build " + quoted(build));
     EXPECT_EQ(built.exit_code, 0) << built.out << built.err;
-    return run_app(build / "app");
+  }
+
+  // Builds the README's CMake project `cmake_kind` with `main_kind` as its
+  // source against the installed package, and returns what it writes given
+  // the README's program input.
+  static std::string build_with_cmake(const std::string& cmake_kind,
+                                      const std::string& main_name,
+                                      const std::string& main_text) {
+    ScratchFolder work;
+    write_file(work.path() / "CMakeLists.txt", readme(cmake_kind).text);
+    write_file(work.path() / main_name, main_text);
+    build_installed(work.path(), work.path() / "build");
+    return run_app(work.path() / "build" / "app");
+  }
+
+  // The program a session or pipe block names: one of the five programs, or
+  // an example or a README program, built once against the installed
+  // package.
+  static std::string program(const std::string& name) {
+    if (is_project_program(name)) return program_path(name);
+    if (!built_) {
+      built_ = new std::map<std::string, fs::path>;
+      builds_ = new ScratchFolder;
+    }
+    auto found = built_->find(name);
+    if (found != built_->end()) return found->second.string();
+    const fs::path work = builds_->path() / name;
+    fs::path app;
+    std::vector<Block> listed;
+    for (const char* kind : {"example", "program"}) {
+      for (const Block& block : of_kind(*readme_, kind)) {
+        if (block.args == name) listed.push_back(block);
+      }
+    }
+    EXPECT_EQ(listed.size(), 1u)
+        << name << ": not one README example or program block of that name";
+    if (listed.empty()) return "";
+    if (listed[0].kind == "example") {
+      build_installed(fs::path(LISTIO_SOURCE_DIR) / "examples" / name,
+                      work / "build");
+      app = work / "build" / name;
+    } else {
+      fs::create_directories(work);
+      write_file(work / "CMakeLists.txt", readme("cmake-cxx").text);
+      write_file(work / "main.cpp", listed[0].text);
+      build_installed(work, work / "build");
+      app = work / "build" / "app";
+    }
+    (*built_)[name] = app;
+    return app.string();
   }
 
   static std::string run_app(const fs::path& app) {
@@ -377,10 +479,14 @@ class Documents : public ::testing::Test {
 
   static std::vector<Block>* readme_;
   static std::vector<Block>* man_;
+  static std::map<std::string, fs::path>* built_;
+  static ScratchFolder* builds_;
 };
 
 std::vector<Block>* Documents::readme_ = nullptr;
 std::vector<Block>* Documents::man_ = nullptr;
+std::map<std::string, fs::path>* Documents::built_ = nullptr;
+ScratchFolder* Documents::builds_ = nullptr;
 
 TEST_F(Documents, EveryMarkedBlockIsOfAKnownKind) {
   const std::set<std::string> kinds = {"session",
@@ -394,7 +500,11 @@ TEST_F(Documents, EveryMarkedBlockIsOfAKnownKind) {
                                        "program-cxx",
                                        "program-c",
                                        "program-output",
-                                       "cmake-lines"};
+                                       "cmake-lines",
+                                       "example",
+                                       "program",
+                                       "file",
+                                       "pipe"};
   for (const auto* blocks : {readme_, man_}) {
     for (const Block& block : *blocks) {
       EXPECT_TRUE(kinds.count(block.kind)) << block.where << ": " << block.kind;
@@ -418,13 +528,49 @@ TEST_F(Documents, EveryMarkedBlockIsOfAKnownKind) {
 
 TEST_F(Documents, ReadmeSessionsOnATerminal) {
   for (const Block& block : of_kind(*readme_, "session")) {
-    check_session(block, false);
+    const std::string name = program_of(block);
+    if (is_project_program(name)) check_session(block, false, program(name));
   }
 }
 
 TEST_F(Documents, ManualSessionsOnATerminal) {
   for (const Block& block : of_kind(*man_, "session")) {
-    check_session(block, true);
+    check_session(block, true, program_path(program_of(block)));
+  }
+}
+
+// The examples and the README's programs, built against the installed
+// package: their sessions on a terminal (the end of input typed among
+// them) and their runs with a file on a pipe.
+TEST_F(Documents, ExamplesOnATerminalAndOnAPipe) {
+#ifdef LISTIO_DOCS_NO_INSTALLED_BUILDS
+  GTEST_SKIP() << LISTIO_DOCS_NO_INSTALLED_BUILDS
+               << "; the plain native builds build the documents' programs";
+#endif
+  for (const Block& block : of_kind(*readme_, "session")) {
+    const std::string name = program_of(block);
+    if (!is_project_program(name)) check_session(block, false, program(name));
+  }
+  std::vector<Block> pipes = of_kind(*readme_, "pipe");
+  EXPECT_FALSE(pipes.empty());
+  for (const Block& block : pipes) {
+    SCOPED_TRACE(block.where);
+    ProcessOptions options;
+    const size_t blank = block.args.find(' ');
+    if (blank != std::string::npos) {
+      const std::string file = trim(block.args.substr(blank + 1));
+      std::vector<Block> files;
+      for (const Block& candidate : of_kind(*readme_, "file")) {
+        if (candidate.args == file) files.push_back(candidate);
+      }
+      ASSERT_EQ(files.size(), 1u) << "not one file block named " << file;
+      options.input = {files[0].text};
+    }
+    ProcessResult run = run_process(program(program_of(block)), options);
+    EXPECT_FALSE(run.timed_out) << "it did not end at the end of input";
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, crlf(block.text));
   }
 }
 
@@ -460,13 +606,19 @@ TEST_F(Documents, ProgramsAreTheExamples) {
   // The README's complete programs are examples/hello and examples/hello_c,
   // less their opening comments.
   const fs::path source = LISTIO_SOURCE_DIR;
-  std::string cxx = read_file(source / "examples/hello/main.cpp");
-  while (cxx.rfind("//", 0) == 0) cxx.erase(0, cxx.find('\n') + 1);
-  EXPECT_EQ(readme("program-cxx").text, cxx);
+  EXPECT_EQ(
+      readme("program-cxx").text,
+      without_opening_comments(read_file(source / "examples/hello/main.cpp")));
   std::string c = read_file(source / "examples/hello_c/main.c");
   ASSERT_EQ(c.rfind("/*", 0), 0u);
   c.erase(0, c.find("*/\n") + 3);
   EXPECT_EQ(readme("program-c").text, c);
+  // Every example the README shows is its file as it stands.
+  for (const Block& block : of_kind(*readme_, "example")) {
+    EXPECT_EQ(block.text, without_opening_comments(read_file(
+                              source / "examples" / block.args / "main.cpp")))
+        << block.where;
+  }
 }
 
 TEST_F(Documents, QuickStartBuildsAndRunsAProgram) {

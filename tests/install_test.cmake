@@ -10,6 +10,7 @@ set(listio_install_args
     -DROOT=${listio_install_root}
     -DINSTALL_PREFIX=${listio_install_prefix}
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
+    -DVERSION=${PROJECT_VERSION}
     -DWORK_DIR=${listio_install_work}
     -DCONFIG=$<CONFIG>
     -DSHARED=$<TARGET_EXISTS:listio_shared>

@@ -4,8 +4,13 @@
 #                  debug information, against liblistio.so.1.abi (abidiff)
 #   abi.symbols    the exported symbols and their version node, against the
 #                  Debian package's symbols file (dpkg-gensymbols)
-# Any difference fails, additions included: an intended change updates both
-# files in the same commit, with the target listio_abi_baseline.
+#   abi.additions  against the first release's description,
+#                  liblistio.so.1.0.abi, which stays as it is: only added
+#                  functions, each under a later version node, and every
+#                  function of listio.h exported
+# Any difference from the baseline fails, additions included: an intended
+# change updates both files in the same commit, with the target
+# listio_abi_baseline.
 if(NOT (TARGET listio_shared AND CMAKE_SYSTEM_NAME STREQUAL "Linux"
         AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$"))
   return()
@@ -32,12 +37,13 @@ set(listio_abi_args
   -DLIBRARY=$<TARGET_FILE:listio_shared>
   -DHEADERS=${PROJECT_SOURCE_DIR}/include
   -DBASELINE=${CMAKE_CURRENT_LIST_DIR}/liblistio.so.1.abi
+  -DFIRST_RELEASE=${CMAKE_CURRENT_LIST_DIR}/liblistio.so.1.0.abi
   -DSYMBOLS=${PROJECT_SOURCE_DIR}/cmake/debian-symbols/symbols
   -DPACKAGE=liblistio${PROJECT_VERSION_MAJOR}
   -DDEV_PACKAGE=liblistio-dev
   -DVERSION=${PROJECT_VERSION}
   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/abi)
-foreach(check interface symbols)
+foreach(check interface symbols additions)
   add_test(NAME abi.${check}
            COMMAND ${CMAKE_COMMAND} -DCHECK=${check} ${listio_abi_args}
                    -P ${CMAKE_CURRENT_LIST_DIR}/check.cmake)

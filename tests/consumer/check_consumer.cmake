@@ -40,18 +40,23 @@ endfunction()
 configure(${build})
 run(${CMAKE_COMMAND} --build ${build} -j2)
 
-# The program runs as the installed examples do.
-set(out_file ${work}/out.bin)
-execute_process(COMMAND ${CMAKE_COMMAND} -E echo "1.5 4"
-                COMMAND ${build}/app
-                RESULTS_VARIABLE codes OUTPUT_FILE ${out_file})
-file(READ ${out_file} out HEX)
-string(HEX "two numbers?\r\nsum       5.500000 product       6.000000\r\n"
-       expected)
-if(NOT codes STREQUAL "0;0" OR NOT out STREQUAL expected)
-  message(FATAL_ERROR "app: exit codes ${codes}\noutput (hex) ${out}\n"
-                      "expected (hex) ${expected}")
-endif()
+# The programs run as the installed examples do.
+function(check_run program input expected_text)
+  set(out_file ${work}/out.bin)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${input}"
+                  COMMAND ${build}/${program}
+                  RESULTS_VARIABLE codes OUTPUT_FILE ${out_file})
+  file(READ ${out_file} out HEX)
+  string(HEX "${expected_text}" expected)
+  if(NOT codes STREQUAL "0;0" OR NOT out STREQUAL expected)
+    message(FATAL_ERROR "${program}: exit codes ${codes}\n"
+                        "output (hex) ${out}\nexpected (hex) ${expected}")
+  endif()
+endfunction()
+check_run(app "1.5 4"
+          "two numbers?\r\nsum       5.500000 product       6.000000\r\n")
+check_run(mean "2 x 4"
+          "numbers, then the end of input:\r\nnot a number, skipped\r\ncount                      2\r\nmean                         3.0\r\nsmallest                     2.0\r\nlargest                      4.0\r\n")
 
 # Everything the build made that is a program, an object archive or a
 # shared object (CMake's own probes under CMakeFiles aside), by its first
@@ -70,7 +75,7 @@ foreach(file IN LISTS files)
   endif()
 endforeach()
 list(SORT made)
-if(NOT made STREQUAL "app;liblistio.a;liblistio_main.a")
+if(NOT made STREQUAL "app;liblistio.a;liblistio_main.a;mean")
   message(FATAL_ERROR "built besides the program and listio's static "
                       "libraries: ${made}")
 endif()

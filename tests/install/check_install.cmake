@@ -1,10 +1,11 @@
 # One step of the installation test, run with cmake -P:
 #   STEP=install        installs BUILD_DIR for INSTALL_PREFIX under the
 #                       scratch root ROOT (DESTDIR) and checks what is there
-#   STEP=cmake_package  builds examples/hello (C++) and examples/hello_c (a
-#                       C-only project) with find_package(listio), the C one
-#                       also against listio::shared
-#   STEP=pkg_config     builds both with the flags from listio.pc, which link
+#   STEP=cmake_package  builds examples/hello (C++), examples/hello_c (a
+#                       C-only project) and examples/mean (C++, what 1.1
+#                       added) with find_package(listio), the C one also
+#                       against listio::shared
+#   STEP=pkg_config     builds them with the flags from listio.pc, which link
 #                       the shared library, read through the scratch root as
 #                       PKG_CONFIG_SYSROOT_DIR
 # Each example is run with its input on a pipe and its output compared.
@@ -17,6 +18,7 @@ set(install_prefix ${INSTALL_PREFIX})
 set(prefix ${root}${install_prefix})
 set(example ${SOURCE_DIR}/examples/hello)
 set(example_c ${SOURCE_DIR}/examples/hello_c)
+set(example_mean ${SOURCE_DIR}/examples/mean)
 
 include(${CMAKE_CURRENT_LIST_DIR}/../support/run_command.cmake)
 
@@ -47,6 +49,13 @@ endfunction()
 function(check_hello_c program)
   check_run(${program} "1.5 4"
             "two numbers?\r\nsum       5.500000 product       6.000000\r\n")
+endfunction()
+
+# The mean of 2 and 4, the x between them skipped with the program's own
+# line, and the end of the pipe ending the input.
+function(check_mean program)
+  check_run(${program} "2 x 4"
+            "numbers, then the end of input:\r\nnot a number, skipped\r\ncount                      2\r\nmean                         3.0\r\nsmallest                     2.0\r\nlargest                      4.0\r\n")
 endfunction()
 
 # Whether a program takes the listio frame from the shared library: it needs
@@ -133,8 +142,10 @@ if(STEP STREQUAL "install")
                "${lib}/cmake/listio/listioConfigVersion\\.cmake"
                "${lib}/pkgconfig/listio\\.pc")
   if(SHARED)
+    # The library's file is named after the release, VERSION.
+    string(REPLACE "." "\\." version_pattern "${VERSION}")
     list(APPEND patterns "${lib}/liblistio\\.so" "${lib}/liblistio\\.so\\.1"
-                         "${lib}/liblistio\\.so\\.1\\.0\\.0")
+                         "${lib}/liblistio\\.so\\.${version_pattern}")
   endif()
   string(HEX "${SOURCE_DIR}" source_hex)
   string(HEX "${BUILD_DIR}" build_hex)
@@ -185,6 +196,8 @@ elseif(STEP STREQUAL "cmake_package")
   build_with_package(${example_c} ${WORK_DIR}/hello-c-cmake hello_c program)
   check_hello_c(${program})
   check_uses_shared(${program} FALSE)
+  build_with_package(${example_mean} ${WORK_DIR}/mean-cmake mean program)
+  check_mean(${program})
   if(shared_dirs)
     build_with_package(${example_c} ${WORK_DIR}/hello-c-cmake-shared hello_c
                        program -DHELLO_SHARED=ON)
@@ -214,6 +227,10 @@ elseif(STEP STREQUAL "pkg_config")
   run(${CXX_COMPILER} -std=c++20 -O2 ${build_flags} -o ${build}/hello
       ${example}/main.cpp ${flags})
   check_hello(${build}/hello)
+  # What 1.1 added, from the shared library: its new functions are exported.
+  run(${CXX_COMPILER} -std=c++20 -O2 ${build_flags} -o ${build}/mean
+      ${example_mean}/main.cpp ${flags})
+  check_mean(${build}/mean)
   if(NOT c_compiler)
     find_program(c_compiler NAMES cc gcc clang)
   endif()
@@ -224,6 +241,7 @@ elseif(STEP STREQUAL "pkg_config")
   endif()
   if(shared_dirs)
     check_uses_shared(${build}/hello TRUE)
+    check_uses_shared(${build}/mean TRUE)
   endif()
 
 else()

@@ -396,8 +396,8 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
 
 ProcessResult run_typing(
     const std::string& path,
-    const std::function<bool(const std::string& screen, std::string& line)>&
-        next_line) {
+    const std::function<bool(const std::string& screen, std::string& keys)>&
+        next_keys) {
   std::string slave_name;
   int master = open_terminal(slave_name);
   // Held open here too, so that the terminal does not hang up before the
@@ -427,7 +427,7 @@ ProcessResult run_typing(
   };
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  long typed_at = -1;  // its sleeps when the last line was typed
+  long typed_at = -1;  // its sleeps when the last keys were typed
   int status = 0;
   bool ended = false;
   while (true) {
@@ -440,17 +440,16 @@ ProcessResult run_typing(
       result.timed_out = true;
       break;
     }
-    // Asleep in read() again since the last line was typed: everything it
+    // Asleep in read() again since the last keys were typed: everything it
     // wrote before is on the terminal.
     Activity now = activity_of(pid);
     if (!now.reading_input || now.sleeps <= typed_at) continue;
     take(0);
-    std::string line;
-    if (!next_line(result.out, line)) break;
+    std::string keys;
+    if (!next_keys(result.out, keys)) break;
     typed_at = now.sleeps;
-    line += '\n';
-    check(write(master, line.data(), line.size()) ==
-              static_cast<ssize_t>(line.size()),
+    check(write(master, keys.data(), keys.size()) ==
+              static_cast<ssize_t>(keys.size()),
           "write to terminal");
   }
   if (!ended) {

@@ -83,14 +83,16 @@ ProcessResult run_on_terminal(const std::string& path, const std::string& typed,
 
 // Runs the program on a pseudo-terminal set up as a user's: line mode with
 // echo, standard output and standard error both on the terminal. Each time
-// the program waits for a line on standard input, `next_line` is given the
-// screen so far and sets the line to type (without its line end), or returns
-// false to end the run. `out` holds the screen: the program's bytes and the
-// echo of the typed lines. Linux only: the wait is seen in /proc.
+// the program waits for a line on standard input, `next_keys` is given the
+// screen so far and sets the keys to type: a line and its LF (Enter), or
+// 0x04, the end-of-input key, which ends input when typed at the start of a
+// line; or it returns false to end the run. `out` holds the screen: the
+// program's bytes and the echo of the typed lines (the end-of-input key
+// shows nothing). Linux only: the wait is seen in /proc.
 ProcessResult run_typing(
     const std::string& path,
-    const std::function<bool(const std::string& screen, std::string& line)>&
-        next_line);
+    const std::function<bool(const std::string& screen, std::string& keys)>&
+        next_keys);
 
 // Path of a built program, from the directory CMake gave the tests.
 std::string program_path(const std::string& name);
