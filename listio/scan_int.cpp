@@ -132,12 +132,17 @@ Result scan(const char* text, int length, std::string_view min_text) {
 
 }  // namespace
 
+// The texts are views made with their lengths: a view made from a bare C
+// string, kept out of line by an unoptimised build, would need the C++
+// run-time's personality routine in a C program that links the library.
+using std::string_view_literals::operator""sv;
+
 IntResult scan_int(const char* text, int length) {
-  return scan<IntResult, uint32_t>(text, length, "-2147483648");
+  return scan<IntResult, uint32_t>(text, length, "-2147483648"sv);
 }
 
 Int8Result scan_int8(const char* text, int length) {
-  return scan<Int8Result, uint64_t>(text, length, "-9223372036854775808");
+  return scan<Int8Result, uint64_t>(text, length, "-9223372036854775808"sv);
 }
 
 }  // namespace lio
