@@ -1,4 +1,5 @@
-// The real editors and scanners, single and double, against the standard
+// The real editors and scanners, single and double, and the 64-bit integer
+// editor and scanner, against the standard
 // library on the same inputs, in one process. Each benchmark converts a whole
 // fixed set of values per iteration; after the run a table gives the time per
 // value of each and the ratio of listio's conversion to each baseline.
@@ -248,6 +249,83 @@ void scan_from_chars(benchmark::State& state,
   }
 }
 
+// 64-bit integers: every width of magnitude equally likely (random), or the
+// small counts and sums a program prints (typical); the texts are the
+// values' own decimal texts.
+std::vector<int64_t> int8_values(bool typical) {
+  std::mt19937_64 generator(20261213);
+  std::vector<int64_t> values;
+  while (values.size() < kSetSize) {
+    const uint64_t bits = generator();
+    const int shift = typical ? 54 : static_cast<int>(bits % 64);
+    values.push_back(static_cast<int64_t>(bits) >> shift);
+  }
+  return values;
+}
+
+const std::vector<int64_t>& int8_set(const std::string& name) {
+  static const std::map<std::string, std::vector<int64_t>> sets = {
+      {"random", int8_values(false)}, {"typical", int8_values(true)}};
+  return sets.at(name);
+}
+
+const std::vector<std::string>& int8_text_set(const std::string& name) {
+  static const std::map<std::string, std::vector<std::string>> sets = [] {
+    std::map<std::string, std::vector<std::string>> made;
+    for (const char* set : {"random", "typical"}) {
+      for (int64_t value : int8_set(set)) {
+        made[set].push_back(std::to_string(value));
+      }
+    }
+    return made;
+  }();
+  return sets.at(name);
+}
+
+void edit_int8_lio(benchmark::State& state,
+                   const std::vector<int64_t>* values) {
+  char out[32];
+  for (auto _ : state) {
+    for (int64_t value : *values) {
+      benchmark::DoNotOptimize(lio::edit_int8(value, out));
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+void edit_int8_to_chars(benchmark::State& state,
+                        const std::vector<int64_t>* values) {
+  char out[32];
+  for (auto _ : state) {
+    for (int64_t value : *values) {
+      benchmark::DoNotOptimize(std::to_chars(out, out + sizeof out, value).ptr);
+      benchmark::ClobberMemory();
+    }
+  }
+}
+
+void scan_int8_lio(benchmark::State& state,
+                   const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      benchmark::DoNotOptimize(
+          lio::scan_int8(text.data(), static_cast<int>(text.size())));
+    }
+  }
+}
+
+void scan_int8_from_chars(benchmark::State& state,
+                          const std::vector<std::string>* texts) {
+  for (auto _ : state) {
+    for (const std::string& text : *texts) {
+      int64_t value = 0;
+      benchmark::DoNotOptimize(
+          std::from_chars(text.data(), text.data() + text.size(), value).ptr);
+      benchmark::DoNotOptimize(value);
+    }
+  }
+}
+
 // One comparison: listio's conversion and its baselines on one input set.
 struct Comparison {
   std::string name;
@@ -300,6 +378,24 @@ std::vector<Comparison> register_benchmarks() {
                                  scan_from_chars, texts);
     comparisons.push_back(
         {group, group + "/lio::scan_real8", {group + "/from_chars_double"}});
+  }
+  for (const char* set : {"random", "typical"}) {
+    const std::string edit_group = std::string("edit_int8/") + set;
+    benchmark::RegisterBenchmark((edit_group + "/lio::edit_int8").c_str(),
+                                 edit_int8_lio, &int8_set(set));
+    benchmark::RegisterBenchmark((edit_group + "/to_chars").c_str(),
+                                 edit_int8_to_chars, &int8_set(set));
+    comparisons.push_back({edit_group,
+                           edit_group + "/lio::edit_int8",
+                           {edit_group + "/to_chars"}});
+    const std::string scan_group = std::string("scan_int8/") + set;
+    benchmark::RegisterBenchmark((scan_group + "/lio::scan_int8").c_str(),
+                                 scan_int8_lio, &int8_text_set(set));
+    benchmark::RegisterBenchmark((scan_group + "/from_chars").c_str(),
+                                 scan_int8_from_chars, &int8_text_set(set));
+    comparisons.push_back({scan_group,
+                           scan_group + "/lio::scan_int8",
+                           {scan_group + "/from_chars"}});
   }
   return comparisons;
 }
